@@ -1,0 +1,1 @@
+// Headless platform implementations (in-memory windows, scripted dialogs, FreeType text).

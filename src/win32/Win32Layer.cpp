@@ -1,0 +1,1 @@
+// The Win32 layer: real windows, hooks, dialogs and GDI behind the platform interfaces.

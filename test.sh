@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds and runs every test: native (Linux) and 32-bit Windows under Wine.
+# Installs what is missing first. Exits non-zero when anything fails.
+set -uo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+jobs="$(nproc)"
+
+scripts/install-deps.sh all || { echo "test.sh: installing the dependencies failed" >&2; exit 1; }
+
+status=0
+step() { echo "== $*"; "$@" || { status=1; echo "test.sh: failed: $*" >&2; return 1; }; }
+
+if step cmake --preset native >/dev/null && step cmake --build --preset native -j "$jobs"; then
+  step ctest --preset native
+fi
+if step cmake --preset bench >/dev/null; then
+  step cmake --build --preset bench -j "$jobs" >/dev/null
+fi
+if step cmake --preset win32 >/dev/null && step cmake --build --preset win32 -j "$jobs"; then
+  step scripts/with-wine.sh "$PWD/build/win32/wineprefix" ctest --preset win32
+fi
+
+if [ "$status" -eq 0 ]; then echo "test.sh: all tests passed"; else echo "test.sh: FAILED" >&2; fi
+exit "$status"
