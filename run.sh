@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The demo: the host stand-in under Wine with the plug-in loaded, signed in and joined to
+# the paint channel. With a display the window stays up until it is closed; without one
+# it runs under Xvfb and writes a screenshot whose path it prints.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")"
+scripts/install-deps.sh windows
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$(nproc)" >/dev/null
+mkdir -p out
+shot="$PWD/out/pictavo-demo.png"
+rm -f "$shot"
+args=(build/win32/tools/testhost.exe --plugin "$PWD/build/win32/Pictavo.dll.plplug"
+      --script "$PWD/tests/e2e/demo.script" --screenshot "$shot")
+if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
+  args+=(--stay)
+fi
+scripts/with-wine.sh "$PWD/build/win32/wineprefix" scripts/wine-run.sh "${args[@]}"
+if [ -f "$shot" ]; then echo "Screenshot: $shot"; fi
