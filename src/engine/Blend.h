@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/Bitmap32.h"
+
+// Rounded x / 255 for 0 <= x <= 255 * 255 + 255.
+constexpr std::uint32_t Div255(std::uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// Blends c over pixel at weight w (0..255): each channel old + (new - old) * w / 255.
+constexpr TColor32 BlendPixel(TColor32 old, TColor32 c, std::uint32_t w) {
+  TColor32 out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const std::uint32_t o = (old >> shift) & 0xFF;
+    const std::uint32_t n = (c >> shift) & 0xFF;
+    const std::uint32_t v = n >= o ? o + Div255((n - o) * w) : o - Div255((o - n) * w);
+    out |= v << shift;
+  }
+  return out;
+}
+
+// Draws src onto dst at its place (the top-left corner of location), clipped: dmOpaque
+// copies, dmBlend blends each pixel by its alpha x MasterAlpha. Returns the rectangle
+// of dst written.
+TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src);

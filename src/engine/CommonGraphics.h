@@ -1,0 +1,116 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Bitmap32.h"
+#include "engine/Geometry.h"
+#include "engine/Image32.h"
+#include "engine/MyBitmap32.h"
+#include "engine/PaintMask.h"
+#include "engine/Texture.h"
+
+// A list of icons of one size, with alpha, drawn transparently (the choosers' glyphs).
+struct TAlphaImageList {
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  std::vector<TBitmap32> Items;
+  std::int32_t Count() const { return static_cast<std::int32_t>(Items.size()); }
+};
+
+struct TSize32 {
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+};
+
+// The drawing engine shared by all boards (one instance, dmCommonGraphics): the drawing
+// assets, the off-screen composition image and the drawing routines. Every routine draws
+// its shape as coverage into a mask and paints the paint source through it (PaintMask.h);
+// each returns the rectangle of the mask it touched, so later work can be limited to it.
+// Labelled routines report failures with ReportError and return normally.
+class TdmCommonGraphics {
+ public:
+  static constexpr std::int32_t PictureWidth = 800;
+  static constexpr std::int32_t PictureHeight = 600;
+  static constexpr std::int32_t BrushCount = 12;
+  static constexpr std::int32_t TextureCount = 15;
+  static constexpr std::int32_t StampCount = 25;
+  static constexpr std::int32_t BrushSize = 16;   // brush shapes and the pen tip
+  static constexpr std::int32_t StampSize = 128;
+  static constexpr std::int32_t BrushIconSize = 16;
+  static constexpr std::int32_t ChooserIconSize = 24;  // texture and stamp icons
+  static constexpr TSize32 TextureSizes[TextureCount] = {
+      {140, 140}, {140, 140}, {100, 100}, {98, 98},  {98, 97},   {140, 140}, {100, 100}, {70, 70},
+      {105, 105}, {140, 140}, {200, 200}, {200, 200}, {60, 41}, {200, 150}, {200, 144}};
+
+  // DataModuleCreate: builds the assets and the off-screen image; a failure is reported
+  // ("TdmCommonGraphics.DataModuleCreate()") and the engine exists all the same.
+  TdmCommonGraphics();
+  // DataModuleDestroy: frees the off-screen image.
+  ~TdmCommonGraphics();
+  TdmCommonGraphics(const TdmCommonGraphics&) = delete;
+  TdmCommonGraphics& operator=(const TdmCommonGraphics&) = delete;
+
+  // The engine that exists now (the newest one created), or nullptr.
+  static TdmCommonGraphics* Current();
+
+  // Drawing assets, read-only after creation. Each icon list holds one icon per item
+  // of its bitmap list, in the same order.
+  TBitmap32List lBrushes;   // 12 grey 16 x 16 shapes; 9..11 faint (brightest 15)
+  TBitmap32List lTextures;  // 15 opaque pictures, TextureSizes
+  TAlphaImageList aiBrushes;   // 12 x 16 x 16
+  TAlphaImageList aiTextures;  // 15 x 24 x 24
+  TBitmap32List lPen;       // 1 grey 16 x 16 antialiased disc
+  TBitmap32List lStampes;   // 25 grey 128 x 128 shapes, linear resampling
+  TAlphaImageList aiStampes;   // 25 x 24 x 24
+
+  // Scratch of border-and-fill figures: an 800 x 600 image, opaque white base, with one
+  // blending layer over all of it, cleared to 0. nullptr after a failed creation.
+  TImage32* OffscreenImage() { return offscreenImage_.get(); }
+  TBitmap32* OffscreenLayerBitmap() { return offscreenLayerBitmap_; }
+
+  // Paints all of dst with the source (colour fill or tiling from (0, 0)).
+  // Label "TdmCommonGraphics.TileTexure()".
+  void TileTexure(TBitmap32& dst, const TTexture& source);
+
+  // Strokes: every pen pixel traces its own antialiased line along each segment. One
+  // point is a click (a segment of length zero); newSegments 0 clears the mask and draws
+  // all segments, n > 0 adds the last n onto the mask as it is. An empty list changes
+  // nothing. Then dst := source through the mask. Label "TdmCommonGraphics.DrawPolyLine()".
+  TRect DrawPolyLine(std::span<const TPoint> points, TBitmap32& dst, const TBitmap32& pen, TBitmap32& mask,
+                     std::int32_t newSegments, const TTexture& source);
+  // DrawPolyLine over two points with newSegments 0.
+  TRect DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TBitmap32& dst,
+                 const TBitmap32& pen, TBitmap32& mask, const TTexture& source);
+  // Clears the mask, stretches the stamp into the square of side size centred at (x, y)
+  // (left = x - size / 2), then dst := source through the mask.
+  // Label "TdmCommonGraphics.DrawStamp()".
+  TRect DrawStamp(std::int32_t x, std::int32_t y, std::int32_t size, TBitmap32& dst, const TBitmap32& stamp,
+                  TBitmap32& mask, const TTexture& source);
+  // Resamples pen to size x size (linear, all four channels, no blending). Throws.
+  static void ScalePen(TBitmap32& pen, std::int32_t size);
+
+  // Tool bitmaps of a board. Return whether the target was rebuilt; an index or size
+  // out of range changes nothing; failures are reported with "TfmPictavo.SetBrush()",
+  // "TfmPictavo.SetPen()", "TfmPictavo.SetStampImage()".
+  // Brush: 16 x 16 white, alpha = intensity of lBrushes[index]; AssetIndex = index.
+  bool SetBrush(TMyBitmap32& target, std::int32_t index) const;
+  // Pen: size 1 is one opaque white pixel; else the lPen disc as a brush, ScalePen'd to
+  // size x size; AssetIndex = size. Size <= 0 changes nothing.
+  bool SetPen(TMyBitmap32& target, std::int32_t size) const;
+  // Stamp: an exact copy of lStampes[index] (grey, linear resampling mark).
+  bool SetStampImage(TMyBitmap32& target, std::int32_t index) const;
+
+  // ---- Figures, flood fill and text ---------------------------------------------------
+  // (declared by the figure, flood fill and text code: DrawFigure, FloodFill, DrawText)
+  // ---- end of figures, flood fill and text ---------------------------------------------
+
+ private:
+  void DataModuleCreate();
+  void DataModuleDestroy();
+
+  std::unique_ptr<TImage32> offscreenImage_;
+  TBitmap32* offscreenLayerBitmap_ = nullptr;
+};

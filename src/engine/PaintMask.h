@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/Bitmap32.h"
+#include "engine/Texture.h"
+
+// The painting convention of every drawing routine: the shape is drawn white on black
+// into a mask the size of the output; the output is filled with the paint source and
+// takes its alpha from the mask's intensity.
+
+// Fills all of dst with the source: the colour as an opaque copy, or the texture tiled
+// from (0, 0) and clipped at the right and bottom. Throws on failure.
+void FillWithSource(TBitmap32& dst, const TTexture& source);
+
+// Alpha of every dst pixel := Intensity of the mask pixel at the same place; colour
+// channels stay. dst and mask must have the same size (else Exception).
+void SetAlphaFromMask(TBitmap32& dst, const TBitmap32& mask);
+
+// FillWithSource + SetAlphaFromMask in one pass, inside dst's update bracket, then
+// dst.Changed(). Returns the rectangle written (all of dst). Throws on failure.
+TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source);
+// The same limited to area (clipped to dst); pixels outside it are not touched.
+TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area);

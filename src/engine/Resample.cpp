@@ -1,0 +1,5 @@
+#include "engine/Resample.h"
+
+TRect StretchLinear(TBitmap32& dst, const TRect& target, const TBitmap32& src) {
+  return Intersect(target, dst.BoundsRect());  // stub
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "engine/Bitmap32.h"
+#include "engine/Geometry.h"
+
+// The sweep line: an antialiased line (Wu's method, gamma-corrected coverage) from
+// (x1, y1) to (x2, y2), end pixel included, blended onto bitmap with colour c at
+// weight coverage x alpha(c) / 255; clipped to the bitmap. Horizontal, vertical and
+// 45-degree lines cover whole pixels. Returns the rectangle touched (clipped).
+TRect SweepLine(TBitmap32& bitmap, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TColor32 c);
+
+// One segment of a stroke: every pen pixel with alpha above 0 traces its own sweep line
+// from a to b, pen pixel (px, py) lying at (px - width / 2, py - height / 2) relative to
+// the point; columns outer, rows inner. Returns the rectangle touched.
+TRect SweepSegment(TBitmap32& mask, const TBitmap32& pen, TPoint a, TPoint b);
+
+// The segments a DrawPolyLine call draws: [first, count) of n - 1 segments for n >= 2
+// points; newSegments 0 means all of them.
+struct TSegmentRange {
+  std::int32_t First = 0;
+  std::int32_t Count = 0;
+};
+TSegmentRange NewSegmentRange(std::int32_t pointCount, std::int32_t newSegments);
