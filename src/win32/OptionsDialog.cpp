@@ -1,0 +1,249 @@
+// The options dialog: a modal "#32770" dialog built from TfrmOptions at run time.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "dialogs/Options.h"
+#include "engine/ErrorReport.h"
+#include "engine/Exception.h"
+#include "win32/Win32Settings.h"
+
+namespace {
+
+const wchar_t* W(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+
+struct FontDeleter {
+  void operator()(HFONT font) const { DeleteObject(font); }
+};
+using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+
+UniqueFont MakeFont(const std::u16string& name, int height) {
+  return UniqueFont(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, W(name)));
+}
+
+HINSTANCE OwnModule() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&OwnModule), &module);
+  return module;
+}
+
+// The thread's other windows are disabled while the dialog runs, as a modal form does.
+class ThreadWindowsDisabled {
+ public:
+  ThreadWindowsDisabled() { EnumThreadWindows(GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(&windows_)); }
+  ~ThreadWindowsDisabled() { Restore(); }
+  void Restore() {
+    for (HWND window : windows_)
+      if (IsWindow(window)) EnableWindow(window, TRUE);
+    windows_.clear();
+  }
+
+ private:
+  static BOOL CALLBACK Collect(HWND window, LPARAM list) {
+    if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+      reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+      EnableWindow(window, FALSE);
+    }
+    return TRUE;
+  }
+  std::vector<HWND> windows_;
+};
+
+struct DialogRun {
+  DialogRun(TfrmOptions& f, ThreadWindowsDisabled& d) : form(f), disabled(d) {}
+  TfrmOptions& form;
+  ThreadWindowsDisabled& disabled;
+  UniqueFont font = MakeFont(form.FontName, form.FontHeight);
+  UniqueFont hintFont = MakeFont(form.HintFontName, form.HintFontHeight);
+  std::vector<std::u16string> hints;  // alive while the tooltip may show them
+  bool closed = false;
+};
+
+constexpr DWORD kStyle = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
+
+// An in-memory template without items: the controls are created in exact pixels on
+// WM_INITDIALOG, which dialog units could not give.
+std::vector<WORD> DialogTemplate(const TfrmOptions& form) {
+  std::vector<WORD> t;
+  const auto dword = [&t](DWORD value) {
+    t.push_back(LOWORD(value));
+    t.push_back(HIWORD(value));
+  };
+  const auto text = [&t](const std::u16string& s) {
+    for (char16_t c : s) t.push_back(c);
+    t.push_back(0);
+  };
+  dword(kStyle);
+  dword(kExStyle);
+  for (WORD word : {0, 0, 0, 100, 50}) t.push_back(word);  // no items; x, y, cx, cy set later
+  t.push_back(0);                                         // no menu
+  t.push_back(0);                                         // the standard class
+  text(form.Caption);
+  t.push_back(8);  // points, replaced by the form's font in pixels
+  text(form.FontName);
+  return t;
+}
+
+void PlaceWindow(HWND dialog, const TfrmOptions& form) {
+  RECT frame{0, 0, form.ClientWidth, form.ClientHeight};
+  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  SetWindowPos(dialog, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+HWND CreateControl(HWND dialog, const DialogControl& control, HFONT font) {
+  const wchar_t* className = L"STATIC";
+  DWORD style = WS_CHILD | WS_VISIBLE;
+  DWORD exStyle = 0;
+  switch (control.Kind) {
+    case ControlKind::Label:
+      style |= SS_LEFT | SS_NOPREFIX;
+      break;
+    case ControlKind::Edit:
+      className = L"EDIT";
+      style |= ES_AUTOHSCROLL;
+      exStyle = WS_EX_CLIENTEDGE;
+      break;
+    case ControlKind::Button:
+      className = L"BUTTON";
+      style |= control.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+      break;
+  }
+  if (control.TabOrder >= 0) style |= WS_TABSTOP;
+  const TRect& b = control.Bounds;
+  HWND window = CreateWindowExW(exStyle, className, W(control.Text), style, b.Left, b.Top, b.Width(), b.Height(), dialog,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id)), OwnModule(), nullptr);
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  return window;
+}
+
+void AddHints(HWND dialog, DialogRun& run) {
+  HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr, OwnModule(), nullptr);
+  if (!tip) return;
+  SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, run.form.HintMaxWidth);
+  SendMessageW(tip, TTM_SETTIPBKCOLOR, RGB(255, 255, 255), 0);
+  SendMessageW(tip, TTM_SETTIPTEXTCOLOR, RGB(0, 0, 0), 0);
+  SendMessageW(tip, WM_SETFONT, reinterpret_cast<WPARAM>(run.hintFont.get()), FALSE);
+  for (const DialogControl* control : run.form.Controls()) {
+    if (control->Hint.empty()) continue;
+    std::u16string& text = run.hints.emplace_back(HintToPlainText(control->Hint));
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;  // accepted by every comctl32 version
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = dialog;
+    tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, control->Id));
+    tool.lpszText = const_cast<wchar_t*>(W(text));
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
+void BuildControls(HWND dialog, DialogRun& run) {
+  std::vector<const DialogControl*> controls = run.form.Controls();
+  // The dialog manager tabs in z-order: tab stops first, by tab order, then the labels.
+  std::stable_sort(controls.begin(), controls.end(), [](const DialogControl* a, const DialogControl* b) {
+    return unsigned(a->TabOrder) < unsigned(b->TabOrder);
+  });
+  HWND previous = HWND_TOP;
+  for (const DialogControl* control : controls) {
+    HWND window = CreateControl(dialog, *control, run.font.get());
+    SetWindowPos(window, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    previous = window;
+  }
+  AddHints(dialog, run);
+}
+
+std::u16string ControlText(HWND dialog, int id) {
+  HWND control = GetDlgItem(dialog, id);
+  std::u16string text(std::size_t(GetWindowTextLengthW(control)) + 1, u'\0');
+  text.resize(std::size_t(GetWindowTextW(control, reinterpret_cast<wchar_t*>(text.data()), int(text.size()))));
+  return text;
+}
+
+void Close(HWND dialog, DialogRun& run, platform::ModalResult result) {
+  if (run.closed) return;
+  run.closed = true;
+  try {
+    run.form.eChannel.Text = ControlText(dialog, run.form.eChannel.Id);
+    run.form.ePrompterName.Text = ControlText(dialog, run.form.ePrompterName.Id);
+    run.form.ModalResult = result;
+    run.form.FormClose();
+  } catch (const Exception& e) {
+    ReportError(e.Message(), u"TfrmOptions.FormClose()");
+  } catch (...) {
+    ReportError(u"unexpected failure", u"TfrmOptions.FormClose()");
+  }
+  // Enabled again before the dialog goes, so activation returns to the host.
+  run.disabled.Restore();
+  EndDialog(dialog, result == platform::ModalResult::OK ? IDOK : IDCANCEL);
+}
+
+INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    if (message == WM_INITDIALOG) {
+      auto* run = reinterpret_cast<DialogRun*>(lParam);
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+      PlaceWindow(dialog, run->form);
+      BuildControls(dialog, *run);
+      try {
+        run->form.FormShow();
+      } catch (const Exception& e) {
+        ReportError(e.Message(), u"TfrmOptions.FormShow()");
+      }
+      SetDlgItemTextW(dialog, run->form.eChannel.Id, W(run->form.eChannel.Text));
+      SetDlgItemTextW(dialog, run->form.ePrompterName.Id, W(run->form.ePrompterName.Text));
+      // Focus goes to the first control in tab order, as a form does.
+      SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetNextDlgTabItem(dialog, nullptr, FALSE)), TRUE);
+      return FALSE;
+    }
+    auto* run = reinterpret_cast<DialogRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (!run) return FALSE;
+    switch (message) {
+      case WM_COMMAND:
+        if (LOWORD(wParam) == run->form.bOK.Id && HIWORD(wParam) == BN_CLICKED) {
+          Close(dialog, *run, run->form.bOK.Result);
+          return TRUE;
+        }
+        if (LOWORD(wParam) == run->form.bCancel.Id) {  // the button, Escape
+          Close(dialog, *run, platform::ModalResult::Cancel);
+          return TRUE;
+        }
+        return FALSE;
+      case WM_CLOSE:  // the close icon, Alt+F4
+        Close(dialog, *run, platform::ModalResult::Cancel);
+        return TRUE;
+      default:
+        return FALSE;
+    }
+  } catch (...) {
+    return FALSE;
+  }
+}
+
+class Win32OptionsView final : public platform::OptionsDialogView {
+ public:
+  void ShowModal(TfrmOptions& form) override {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    const std::vector<WORD> dialogTemplate = DialogTemplate(form);
+    ThreadWindowsDisabled disabled;
+    DialogRun run{form, disabled};
+    const INT_PTR result = DialogBoxIndirectParamW(OwnModule(), reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()),
+                                                   nullptr, &OptionsDialogProc, reinterpret_cast<LPARAM>(&run));
+    if (result == -1) throw Exception(u"Не удалось открыть окно настроек");
+  }
+};
+
+}  // namespace
+
+platform::OptionsDialogView& Win32OptionsDialogView() {
+  static Win32OptionsView view;
+  return view;
+}
