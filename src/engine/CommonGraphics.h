@@ -104,7 +104,33 @@ class TdmCommonGraphics {
   bool SetStampImage(TMyBitmap32& target, std::int32_t index) const;
 
   // ---- Figures, flood fill and text ---------------------------------------------------
-  // (declared by the figure, flood fill and text code: DrawFigure, FloodFill, DrawText)
+  // Each returns the rectangle outside which dst is fully transparent.
+  // Rectangle or inscribed ellipse in the box of two opposite corners. Style 0 fills with
+  // secondary, 1 draws a penWidth ring with primary, 2 both; other styles draw like 1.
+  // A border too thick for the box (styles 1 and 2) fills it with primary. Dst is
+  // overwritten. Label "TdmCommonGraphics.DrawFigure()".
+  TRect DrawFigure(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TBitmap32& dst,
+                   TBitmap32& mask, bool isEllipse, std::int32_t penWidth, std::uint8_t style,
+                   const TTexture& primary, const TTexture& secondary);
+  // Dst := source where the 8-connected region of the seed's colour (each of red, green
+  // and blue within tolerance) lies in the image as displayed, transparent elsewhere.
+  // Label "TdmCommonGraphics.FloodFill()".
+  TRect FloodFill(std::int32_t x, std::int32_t y, std::int32_t tolerance, const TImage32& image, TBitmap32& dst,
+                  const TTexture& source);
+  // The same with the displayed picture already composed.
+  TRect FloodFill(std::int32_t x, std::int32_t y, std::int32_t tolerance, const TBitmap32& composite,
+                  TBitmap32& dst, const TTexture& source);
+  // One line of text in dst's font at (x, y), smoothed, plus the caret when asked for.
+  // Label "TdmCommonGraphics.DrawText()".
+  TRect DrawText(std::int32_t x, std::int32_t y, TBitmap32& dst, TBitmap32& mask, const std::u16string& text,
+                 const TTexture& source, bool showCaret);
+  // The platform's text rasteriser (borrowed; the engine owns nothing of the platform).
+  void SetFontRasterizer(class FontRasterizer* rasterizer) { fontRasterizer_ = rasterizer; }
+
+ private:
+  class FontRasterizer* fontRasterizer_ = nullptr;
+
+ public:
   // ---- end of figures, flood fill and text ---------------------------------------------
 
  private:

@@ -1,0 +1,164 @@
+#include "engine/Polygon.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Blend.h"
+
+namespace {
+
+constexpr double kOne = FixedOne;
+constexpr double kHalf = FixedOne / 2;
+
+struct TEdge {
+  std::int32_t YStart;  // first row whose sample line (y + 0.5) the edge crosses
+  std::int32_t YEnd;    // first row past the edge
+  double XAtRow0;       // x (fixed units) where the edge's line meets row 0's sample line
+  double XPerRow;
+};
+
+// First row whose sample line lies at or below v.
+std::int64_t FirstRowAtOrBelow(std::int64_t v) {
+  const std::int64_t n = v - FixedOne / 2;
+  return n >= 0 ? (n + FixedOne - 1) / FixedOne : -((-n) / FixedOne);
+}
+
+std::int32_t ClampToInt(double v, std::int32_t lo, std::int32_t hi) {
+  if (!(v > lo)) return lo;  // also NaN
+  if (v > hi) return hi;
+  return static_cast<std::int32_t>(v);
+}
+
+// Work buffers reused by every call: drawing happens on one thread and is not re-entrant.
+std::vector<TEdge>& EdgeBuffer() {
+  static std::vector<TEdge> edges;
+  return edges;
+}
+std::vector<TSpan>& SpanBuffer() {
+  static std::vector<TSpan> spans;
+  return spans;
+}
+
+class TBoundsTracker {
+ public:
+  void Add(std::int32_t x, std::int32_t y) {
+    left_ = std::min(left_, x);
+    right_ = std::max(right_, x + 1);
+    top_ = std::min(top_, y);
+    bottom_ = std::max(bottom_, y + 1);
+  }
+  TRect Rect() const { return left_ < right_ ? TRect{left_, top_, right_, bottom_} : TRect{}; }
+
+ private:
+  std::int32_t left_ = INT32_MAX, top_ = INT32_MAX, right_ = INT32_MIN, bottom_ = INT32_MIN;
+};
+
+// One antialiased segment, stepping along its major axis: every column (or row) whose
+// centre lies in [start, end) of the segment gets the two pixels nearest the line,
+// weighted by distance. Half-open, so joined segments do not blend a pixel twice.
+template <bool XMajor>
+void DrawSegmentAA(TBitmap32& bitmap, double ax, double ay, double bx, double by, std::uint32_t alpha,
+                   TColor32 color, TBoundsTracker& bounds) {
+  if (!XMajor) {
+    std::swap(ax, ay);
+    std::swap(bx, by);
+  }
+  // (major, minor) coordinates from here on.
+  const std::int32_t majorSize = XMajor ? bitmap.Width() : bitmap.Height();
+  const std::int32_t minorSize = XMajor ? bitmap.Height() : bitmap.Width();
+  const double lo = std::min(ax, bx), hi = std::max(ax, bx);
+  if (std::max(ay, by) < -1.0 || std::min(ay, by) > minorSize + 1.0) return;
+  const std::int32_t first = ClampToInt(std::ceil(lo - 0.5), 0, majorSize);
+  const std::int32_t last = ClampToInt(std::ceil(hi - 0.5), 0, majorSize);
+  const double slope = (by - ay) / (bx - ax);
+  for (std::int32_t m = first; m < last; ++m) {
+    const double p = ay + (m + 0.5 - ax) * slope - 0.5;
+    const double fl = std::floor(p);
+    const std::int32_t i = static_cast<std::int32_t>(fl);
+    std::uint32_t w1 = static_cast<std::uint32_t>((p - fl) * 255.0 + 0.5);
+    std::uint32_t w0 = 255 - w1;
+    if (alpha != 255) {
+      w0 = Div255(w0 * alpha);
+      w1 = Div255(w1 * alpha);
+    }
+    for (int k = 0; k < 2; ++k) {
+      const std::int32_t n = i + k;
+      const std::uint32_t w = k == 0 ? w0 : w1;
+      if (n < 0 || n >= minorSize || w == 0) continue;
+      const std::int32_t x = XMajor ? m : n, y = XMajor ? n : m;
+      TColor32& px = bitmap.Pixel(x, y);
+      px = BlendPixel(px, color, w);
+      bounds.Add(x, y);
+    }
+  }
+}
+
+}  // namespace
+
+TRect ScanPolygonEvenOdd(std::span<const TFixedPoint> vertices, const TRect& clip, std::vector<TSpan>& spans) {
+  const std::size_t n = vertices.size();
+  if (n < 3 || clip.IsEmpty()) return {};
+  std::vector<TEdge>& edges = EdgeBuffer();
+  edges.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    TFixedPoint a = vertices[i], b = vertices[(i + 1) % n];
+    if (a.Y == b.Y) continue;
+    if (a.Y > b.Y) std::swap(a, b);
+    const std::int64_t y0 = std::max<std::int64_t>(FirstRowAtOrBelow(a.Y), clip.Top);
+    const std::int64_t y1 = std::min<std::int64_t>(FirstRowAtOrBelow(b.Y), clip.Bottom);
+    if (y0 >= y1) continue;
+    const double perUnit = (double(b.X) - a.X) / (double(b.Y) - a.Y);
+    edges.push_back({std::int32_t(y0), std::int32_t(y1), a.X + (kHalf - a.Y) * perUnit, perUnit * kOne});
+  }
+  if (edges.empty()) return {};
+  std::sort(edges.begin(), edges.end(), [](const TEdge& l, const TEdge& r) { return l.YStart < r.YStart; });
+
+  const std::size_t firstSpan = spans.size();
+  static std::vector<const TEdge*> active;
+  static std::vector<double> xs;
+  active.clear();
+  std::size_t next = 0;
+  std::int32_t yEnd = 0;
+  for (const TEdge& e : edges) yEnd = std::max(yEnd, e.YEnd);
+  for (std::int32_t y = edges.front().YStart; y < yEnd; ++y) {
+    while (next < edges.size() && edges[next].YStart <= y) active.push_back(&edges[next++]);
+    std::erase_if(active, [y](const TEdge* e) { return e->YEnd <= y; });
+    if (active.empty()) {
+      if (next < edges.size()) y = edges[next].YStart - 1;
+      continue;
+    }
+    xs.clear();
+    for (const TEdge* e : active) xs.push_back(e->XAtRow0 + y * e->XPerRow);
+    std::sort(xs.begin(), xs.end());
+    for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+      const std::int32_t x0 = ClampToInt(std::ceil((xs[i] - kHalf) / kOne), clip.Left, clip.Right);
+      const std::int32_t x1 = ClampToInt(std::ceil((xs[i + 1] - kHalf) / kOne), clip.Left, clip.Right);
+      if (x1 > x0) spans.push_back({y, x0, x1});
+    }
+  }
+  return SpansBounds(std::span<const TSpan>(spans).subspan(firstSpan));
+}
+
+TRect FillPolygonEvenOdd(TBitmap32& bitmap, std::span<const TFixedPoint> vertices, TColor32 color) {
+  std::vector<TSpan>& spans = SpanBuffer();
+  spans.clear();
+  ScanPolygonEvenOdd(vertices, bitmap.BoundsRect(), spans);
+  return FillSpans(bitmap, spans, color);
+}
+
+TRect DrawPolygonOutlineAA(TBitmap32& bitmap, std::span<const TFixedPoint> vertices, TColor32 color) {
+  const std::uint32_t alpha = AlphaComponent(color);
+  TBoundsTracker bounds;
+  const std::size_t n = vertices.size();
+  if (n < 2 || alpha == 0 || bitmap.Empty()) return {};
+  for (std::size_t i = 0; i < n; ++i) {
+    const TFixedPoint a = vertices[i], b = vertices[(i + 1) % n];
+    const double ax = a.X / kOne, ay = a.Y / kOne, bx = b.X / kOne, by = b.Y / kOne;
+    if (std::abs(bx - ax) >= std::abs(by - ay)) {
+      if (a.X != b.X) DrawSegmentAA<true>(bitmap, ax, ay, bx, by, alpha, color, bounds);
+    } else {
+      DrawSegmentAA<false>(bitmap, ax, ay, bx, by, alpha, color, bounds);
+    }
+  }
+  return bounds.Rect();
+}

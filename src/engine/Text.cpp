@@ -1,0 +1,62 @@
+#include "engine/Text.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Blend.h"
+
+namespace {
+
+// The double-size work bitmap, reused from key press to key press.
+TBitmap32& WorkBitmap() {
+  static TBitmap32 work;
+  return work;
+}
+
+}  // namespace
+
+TTextBlock RenderTextSupersampled(FontRasterizer& rasterizer, const TFont32& font, std::u16string_view text,
+                                  TBitmap32& target, std::int32_t x, std::int32_t y) {
+  TFont32 doubled = font;
+  doubled.Size = font.Size * 2;
+  std::u16string withSpace(text);
+  withSpace += u' ';
+  const TTextExtent extent = rasterizer.MeasureText(doubled, withSpace);
+  const std::int32_t w2 = std::max(extent.Width, 0) + 2, h2 = std::max(extent.Height, 0) + 2;
+
+  TBitmap32& work = WorkBitmap();
+  work.SetSize(w2, h2, clTransparent32);
+  rasterizer.RenderText(doubled, text, work, 0, 0);
+
+  TTextBlock block;
+  block.Width = w2 / 2;
+  block.Height = h2 / 2;
+  const TRect dest = Intersect(TRect{x, y, x + block.Width, y + block.Height}, target.BoundsRect());
+  for (std::int32_t ty = dest.Top; ty < dest.Bottom; ++ty) {
+    const std::int32_t by = ty - y;
+    const TColor32* r0 = work.Row(2 * by).data();
+    const TColor32* r1 = work.Row(2 * by + 1).data();
+    TColor32* out = target.Row(ty).data();
+    for (std::int32_t tx = dest.Left; tx < dest.Right; ++tx) {
+      const std::int32_t bx = 2 * (tx - x);
+      const std::uint32_t a = (BlueComponent(r0[bx]) + BlueComponent(r0[bx + 1]) + BlueComponent(r1[bx]) +
+                               BlueComponent(r1[bx + 1])) / 4;
+      if (a != 0) out[tx] = BlendPixel(out[tx], clWhite32, a);
+    }
+  }
+  block.Touched = dest;
+  return block;
+}
+
+std::int32_t CaretTextHeight(FontRasterizer& rasterizer, const TFont32& font) {
+  return rasterizer.MeasureText(font, u"_|").Height;
+}
+
+TRect DrawCaret(TBitmap32& target, std::int32_t x, std::int32_t y, std::int32_t h) {
+  // Rows y to y + h, both ends included.
+  const TRect black = Intersect(TRect{x, y, x + 1, y + h + 1}, target.BoundsRect());
+  const TRect white = Intersect(TRect{x + 1, y, x + 2, y + h + 1}, target.BoundsRect());
+  target.FillRect(black, clBlack32);
+  target.FillRect(white, clWhite32);
+  return Union(black, white);
+}

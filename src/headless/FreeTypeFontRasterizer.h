@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/FontRasterizer.h"
+
+// Text natively: FreeType glyphs in monochrome, faces found through fontconfig. The
+// board's nine font names are mapped to Debian's free stand-ins (Arial to Liberation
+// Sans, and so on), the same ones the Wine test prefix substitutes, so native and Wine
+// text have alike measures. Sizes are points at 96 dots per inch.
+class FreeTypeFontRasterizer : public FontRasterizer {
+ public:
+  FreeTypeFontRasterizer();  // throws Exception when FreeType cannot start
+  ~FreeTypeFontRasterizer() override;
+  FreeTypeFontRasterizer(const FreeTypeFontRasterizer&) = delete;
+  FreeTypeFontRasterizer& operator=(const FreeTypeFontRasterizer&) = delete;
+
+  TTextExtent MeasureText(const TFont32& font, std::u16string_view text) override;
+  void RenderText(const TFont32& font, std::u16string_view text, TBitmap32& target, std::int32_t x,
+                  std::int32_t y) override;
+
+  // The family asked of fontconfig for a font name (names outside the list as they are).
+  static std::string StandInFamily(std::u16string_view name);
+  // The family of the face actually used for font.
+  std::string FaceFamily(const TFont32& font);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
