@@ -1,0 +1,184 @@
+#include "shell/Plugin.h"
+
+#include <cstring>
+#include <exception>
+
+#include "dialogs/Options.h"
+#include "dialogs/SettingsFile.h"
+#include "engine/CommonGraphics.h"
+#include "engine/ErrorReport.h"
+#include "engine/Exception.h"
+#include "engine/Guarded.h"
+
+namespace {
+
+// Runs f; a failure is shown in a message box as prefix + message. Returns whether f
+// completed.
+template <class F>
+bool ShowingFailure(platform::MessageBoxes& messages, std::u16string_view prefix, F&& f) {
+  std::u16string message;
+  try {
+    f();
+    return true;
+  } catch (const Exception& e) {
+    message = e.Message();
+  } catch (const std::exception& e) {
+    for (const char* c = e.what(); *c != '\0'; ++c) message += static_cast<char16_t>(static_cast<unsigned char>(*c));
+  }
+  messages.ShowMessage(std::u16string(prefix) + message);
+  return false;
+}
+
+}  // namespace
+
+std::int32_t Plugin::PluginGetData(std::int32_t code, void* buffer, std::int32_t size) {
+  HostBufferWriter reply;
+  switch (code) {
+    case PluginDataCode::Interface: reply.WriteInt32(2); break;
+    case PluginDataCode::DisplayName: reply.WriteString(PluginTexts::DisplayName); break;
+    default: return 0;
+  }
+  const auto needed = static_cast<std::int32_t>(reply.Bytes().size());
+  if (buffer != nullptr && size >= needed) std::memcpy(buffer, reply.Bytes().data(), reply.Bytes().size());
+  return needed;
+}
+
+Plugin::Plugin(platform::Platform& platform) : platform_(platform) {}
+
+Plugin::~Plugin() { SetErrorSink(nullptr); }
+
+std::int32_t Plugin::PluginStart(std::int32_t pluginId, HostProcessFn hostProcess, HostGetDataFn hostGetData) {
+  std::int32_t result = 0;
+  ShowingFailure(platform_.messages, PluginTexts::StartException,
+                 [&] { result = Start(pluginId, hostProcess, hostGetData); });
+  return result;
+}
+
+std::int32_t Plugin::StartFailure(int code) {
+  platform_.messages.ShowMessage(PluginTexts::StartFailed + std::u16string(1, static_cast<char16_t>(u'0' + code)));
+  return 0;
+}
+
+std::int32_t Plugin::Start(std::int32_t pluginId, HostProcessFn hostProcess, HostGetDataFn hostGetData) {
+  host_ = HostCalls(pluginId, hostProcess, hostGetData);
+  SetErrorSink([this](const std::u16string& message, const std::u16string& where) { host_.ReportError(message, where); });
+
+  // A store left by a start without a stop stays: boards may hold it, and what it holds
+  // in memory would be lost unwritten.
+  if (!settingsFile_)
+    settingsFile_ = std::make_unique<::SettingsFile>(host_.GetSettingsPath(), platform_.files, platform_.ansi);
+
+  hostMainWindow_ = FindHostMainWindow();
+  if (hostMainWindow_ == 0) return StartFailure(1);
+  hostPanel_ = FirstChild(hostMainWindow_, HostClass::Panel, false);
+
+  // A failure to install a hook goes unnoticed: the plug-in then runs without it.
+  if (callWndHook_ != 0) return StartFailure(2);
+  callWndHook_ = platform_.hooks.Install(platform::ThreadHooks::Kind::CallWndProc);
+  if (getMessageHook_ != 0) return StartFailure(3);
+  getMessageHook_ = platform_.hooks.Install(platform::ThreadHooks::Kind::GetMessage);
+
+  boardList_ = std::make_unique<::BoardList>();
+  ownUserName_ = host_.GetOwnUserName();
+  SelectActiveBoard(std::nullopt);
+  return 1;
+}
+
+void Plugin::PluginStop() {
+  ShowingFailure(platform_.messages, PluginTexts::StopException, [&] { Stop(); });
+}
+
+void Plugin::Stop() {
+  if (callWndHook_ != 0 && platform_.hooks.Remove(callWndHook_)) callWndHook_ = 0;
+  if (getMessageHook_ != 0 && platform_.hooks.Remove(getMessageHook_)) getMessageHook_ = 0;
+
+  // A start that failed early left no list.
+  if (boardList_) {
+    boardList_->FreeAll();
+    boardList_.reset();
+  }
+  hostMainWindow_ = 0;
+  hostPanel_ = 0;
+  activeKey_.clear();
+  ownUserName_.clear();
+
+  if (settingsFile_) {
+    settingsFile_->UpdateFile();
+    settingsFile_.reset();
+  }
+  dmCommonGraphics_.reset();
+}
+
+void Plugin::PluginShowOptions() {
+  if (!settingsFile_) {
+    platform_.messages.ShowMessage(PluginTexts::OptionsNeedStart);
+    return;
+  }
+  ShowOptionsDialog(*settingsFile_, platform_.optionsView);
+}
+
+void Plugin::PluginShowAbout() {}
+
+platform::WindowHandle Plugin::FindHostMainWindow() {
+  // Another process of the same client has its own main window: take ours.
+  for (platform::WindowHandle window : platform_.windows.TopLevelWindows(HostClass::MainWindow))
+    if (platform_.windows.InCurrentProcess(window)) return window;
+  return 0;
+}
+
+platform::WindowHandle Plugin::FirstChild(platform::WindowHandle parent, const std::u16string& className,
+                                          bool visibleOnly) {
+  if (parent == 0) return 0;
+  for (platform::WindowHandle child : platform_.windows.ChildWindows(parent, className))
+    if (!visibleOnly || platform_.windows.IsVisible(child)) return child;
+  return 0;
+}
+
+void Plugin::SelectActiveBoard(std::optional<std::u16string> key) {
+  activeChatWindow_ = FirstChild(hostPanel_, HostClass::ChatView, true);
+  activeKey_ = key ? std::move(*key) : host_.GetActiveKey();
+}
+
+void Plugin::PluginProcess(std::int32_t code, const void* buffer, std::int32_t size) {
+  // Events come only between start and stop; one outside that finds nothing to act on.
+  if (!boardList_) return;
+  const bool message = code == HostEvent::ChannelMessage || code == HostEvent::PrivateMessage;
+  Guarded(message ? u"ppGetMessage()" : u"PluginProcess()", [&] { Dispatch(code, HostBufferReader(buffer, size)); });
+}
+
+void Plugin::Dispatch(std::int32_t code, HostBufferReader buffer) {
+  switch (code) {
+    case HostEvent::StateChanged:
+      if (ParseStateChanged(buffer) == HostStateSignedIn) ownUserName_ = host_.GetOwnUserName();
+      break;
+    case HostEvent::ChannelMessage:
+      if (auto event = ParseChannelMessage(buffer)) ChannelMessage(*event);
+      break;
+    case HostEvent::OwnUserName:
+      if (auto name = ParseOwnUserName(buffer)) ownUserName_ = std::move(*name);
+      break;
+    case HostEvent::TabShown:
+      if (auto key = ParseFirstString(buffer)) SelectActiveBoard(std::move(*key));
+      break;
+    case HostEvent::PrivateMessage:
+      if (auto event = ParsePrivateMessage(buffer)) PrivateMessage(*event);
+      break;
+    case HostEvent::ChannelJoined:
+      if (auto channel = ParseFirstString(buffer)) ChannelJoined(*channel);
+      break;
+    case HostEvent::ChannelLeft:
+      if (auto channel = ParseFirstString(buffer)) ChannelLeft(*channel);
+      break;
+    default: break;
+  }
+}
+
+void Plugin::ChannelMessage(const ChannelMessageEvent&) {}
+
+void Plugin::PrivateMessage(const PrivateMessageEvent&) {}
+
+void Plugin::ChannelJoined(const std::u16string&) {}
+
+void Plugin::ChannelLeft(const std::u16string&) {
+  if (boardList_->Empty()) dmCommonGraphics_.reset();
+}
