@@ -1,0 +1,31 @@
+# End-to-end scenarios under Wine: the host stand-in (testhost) loads a plug-in and plays
+# a script; a scenario passes when its expectations hold (exit code 0).
+set(E2E_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# A tiny plug-in that reports every call back to the host: tests of the stand-in itself.
+add_library(fakeplugin SHARED ${E2E_DIR}/fakeplugin/FakePlugin.cpp)
+set_target_properties(fakeplugin PROPERTIES PREFIX "" OUTPUT_NAME "FakePlugin")
+target_link_options(fakeplugin PRIVATE -Wl,--kill-at)
+target_link_libraries(fakeplugin PRIVATE user32 kernel32)
+
+# pictavo_e2e(NAME PLUGIN_TARGET [testhost options...]) plays NAME.script.
+function(pictavo_e2e name plugin)
+  add_test(NAME e2e_${name}
+           COMMAND testhost --plugin $<TARGET_FILE:${plugin}> --script ${E2E_DIR}/${name}.script ${ARGN})
+endfunction()
+
+# pictavo_e2e_exit(NAME EXIT [output regexes...]): a script that must end with that exit code.
+function(pictavo_e2e_exit name exit)
+  add_test(NAME e2e_${name}
+           COMMAND ${CMAKE_COMMAND} -DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR} -DHOST=$<TARGET_FILE:testhost>
+                   -DPLUGIN=$<TARGET_FILE:fakeplugin> -DSCRIPT=${E2E_DIR}/${name}.script -DEXIT=${exit}
+                   "-DOUTPUT=${ARGN}" -P ${E2E_DIR}/ExpectExit.cmake)
+endfunction()
+
+# The stand-in against the fake plug-in.
+pictavo_e2e(host_link fakeplugin)
+pictavo_e2e_exit(host_fails 1 "FAILED at line 3: no log line with no such line" "FAILED at line 4: no message box"
+                 "FAILED at line 5: PluginGetData\\(2800\\) returned 4" "echo after the failures"
+                 "3 expectation\\(s\\) failed")
+pictavo_e2e_exit(host_script_error 2 "script error at line 3: unknown command no-such-command"
+                 "report=\"stop\"")

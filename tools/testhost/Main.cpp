@@ -1,0 +1,134 @@
+// testhost: a stand-in for the chat client that hosts the plug-in. It creates the host's
+// windows, loads the plug-in DLL and plays a script of host events, user actions and
+// expectations. Exit code: 0 passed, 1 an expectation failed, 2 script or usage error,
+// 3 timeout.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ChatClient.h"
+#include "Dialogs.h"
+#include "HostLog.h"
+#include "PluginLink.h"
+#include "Script.h"
+#include "Text.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: testhost --plugin DLL [--script FILE|-] [--settings DIR] [--screenshot PATH]\n"
+    "                [--set NAME=VALUE] [--main-class NAME] [--size WxH] [--timeout SECONDS]\n"
+    "                [--interactive]\n";
+
+DWORD timeoutSeconds = 60;
+
+DWORD WINAPI Watchdog(void*) {
+  Sleep(timeoutSeconds * 1000);
+  fprintf(stdout, "testhost: timeout after %lu s\n", timeoutSeconds);
+  fflush(stdout);
+  ExitProcess(3);
+}
+
+bool ReadAll(FILE* f, std::string& text) {
+  if (!f) return false;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  return true;
+}
+
+// A fresh folder for the plug-in's files, removed again at exit.
+std::wstring TemporaryFolder() {
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  std::wstring dir = std::wstring(temp) + L"pictavo-testhost-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                     std::to_wstring(GetTickCount());
+  CreateDirectoryW(dir.c_str(), nullptr);
+  return dir;
+}
+
+void RemoveFolder(const std::wstring& dir) {
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW((dir + L"\\" + found.cFileName).c_str());
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+  }
+  RemoveDirectoryW(dir.c_str());
+}
+
+int Usage(const std::string& problem) {
+  fprintf(stderr, "testhost: %s\n%s", problem.c_str(), kUsage);
+  return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  std::wstring pluginPath, scriptPath, settingsDir, mainClass = L"TfChatClient";
+  std::map<std::string, std::string> variables;
+  int width = 1000, height = 760;
+  bool interactive = false;
+  for (int i = 1; i < argc; ++i) {
+    std::wstring arg = argv[i];
+    bool hasValue = i + 1 < argc;
+    std::wstring value = hasValue ? argv[i + 1] : L"";
+    if (arg == L"--interactive") {
+      interactive = true;
+      continue;
+    }
+    if (!hasValue) return Usage("missing value of " + ToUtf8(arg));
+    ++i;
+    if (arg == L"--plugin") pluginPath = WindowsPath(value);
+    else if (arg == L"--script") scriptPath = value;
+    else if (arg == L"--settings") settingsDir = WindowsPath(value);
+    else if (arg == L"--screenshot") variables["SCREENSHOT"] = ToUtf8(WindowsPath(value));
+    else if (arg == L"--main-class") mainClass = value;
+    else if (arg == L"--timeout") timeoutSeconds = DWORD(_wtoi(value.c_str()));
+    else if (arg == L"--size" && swscanf(value.c_str(), L"%dx%d", &width, &height) == 2) continue;
+    else if (arg == L"--set" && value.find(L'=') != std::wstring::npos)
+      variables[ToUtf8(value.substr(0, value.find(L'=')))] = ToUtf8(value.substr(value.find(L'=') + 1));
+    else return Usage("bad option " + ToUtf8(arg) + " " + ToUtf8(value));
+  }
+  if (pluginPath.empty()) return Usage("--plugin is required");
+
+  std::string scriptText;
+  if (!scriptPath.empty() &&
+      !(scriptPath == L"-" ? ReadAll(stdin, scriptText) : ReadAll(_wfopen(WindowsPath(scriptPath).c_str(), L"rb"), scriptText)))
+    return Usage("cannot read the script " + ToUtf8(scriptPath));
+  if (timeoutSeconds && !interactive) CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
+
+  bool ownSettings = settingsDir.empty();
+  if (ownSettings) settingsDir = TemporaryFolder();
+  else CreateDirectoryW(settingsDir.c_str(), nullptr);
+
+  ChatClient client;
+  if (!client.Create(mainClass, width, height)) return Usage("cannot create the main window");
+  PluginLink link(client);
+  link.settingsDir = settingsDir;
+  DialogAnswerer dialogs;
+  dialogs.Install();
+  Script script(client, link, dialogs);
+  variables["SETTINGS"] = ToUtf8(settingsDir);
+  variables["PLUGIN"] = ToUtf8(pluginPath);
+  for (auto& [name, value] : variables) script.variables[name] = value;
+  script.Load(scriptText);
+
+  std::string error;
+  if (!link.Load(pluginPath, error)) {
+    fprintf(stdout, "testhost: %s\n", error.c_str());
+    return 2;
+  }
+  Log().Add("loaded " + ToUtf8(pluginPath) + ", settings in " + ToUtf8(settingsDir));
+  int result = script.Run();
+  if (interactive)
+    while (!client.Closed()) script.PumpFor(100);
+  script.Finish();
+  if (link.Loaded()) link.Unload();
+  if (ownSettings) RemoveFolder(settingsDir);
+  if (Log().Errors() && result == 0) result = 1;
+  fprintf(stdout, "testhost: %s\n", result == 0 ? "passed" : result == 1 ? "FAILED" : "script error");
+  return result;
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ChatClient;
+
+// The host's side of the plug-in link: loads the DLL, calls its six exports, answers its
+// queries and decodes its requests into the log. Channel posts come back to the plug-in
+// as channel messages of the own user, like a real host's echo from the server.
+class PluginLink {
+ public:
+  explicit PluginLink(ChatClient& client) : client_(client) {}
+
+  bool Load(const std::wstring& path, std::string& error);
+  void Unload();
+  bool Loaded() const { return module_ != nullptr; }
+
+  int32_t Start();
+  void Stop();
+  void ShowOptions();
+  void ShowAbout();
+  // PluginProcess with a buffer of exactly these bytes; description goes to the log.
+  void Deliver(int32_t event, const std::vector<uint8_t>& bytes, const std::string& description);
+  int32_t GetData(int32_t code, void* buffer, int32_t size);
+  // Hands the plug-in the echoes of its channel posts, after the call that posted them.
+  void FlushEchoes();
+
+  // What the host answers to queries 12, 14 and 2010; an override (or its absence: no
+  // answer at all) replaces the answer of one code.
+  std::wstring ownName;
+  std::wstring settingsDir;
+  std::map<int32_t, std::optional<std::wstring>> overrides;
+  int32_t pluginId = 4711;
+
+  // Event buffers in the host's layouts.
+  static std::vector<uint8_t> ChannelMessage(const std::wstring& sender, const std::wstring& channel,
+                                             int32_t kind, const std::wstring& text);
+  static std::vector<uint8_t> PrivateMessage(const std::wstring& sender, const std::wstring& address,
+                                             int32_t kind, const std::wstring& text);
+  static std::vector<uint8_t> OwnName(const std::wstring& name);
+  static std::vector<uint8_t> OneString(const std::wstring& text);
+  static std::vector<uint8_t> OneInt(int32_t value);
+
+ private:
+  static int32_t __stdcall HostProcess(int32_t pluginId, int32_t code, void* buffer, int32_t length);
+  static int32_t __stdcall HostGetData(int32_t pluginId, int32_t code, void* buffer, int32_t size,
+                                       int32_t zero1, int32_t zero2);
+  void OnRequest(int32_t code, const void* buffer, int32_t length);
+  std::optional<std::wstring> Answer(int32_t code) const;
+  void CheckId(int32_t pluginId, const char* callback);
+
+  using StartFn = int32_t(__stdcall*)(int32_t, void*, void*);
+  using VoidFn = void(__stdcall*)();
+  using ProcessFn = void(__stdcall*)(int32_t, void*, int32_t);
+  using GetDataFn = int32_t(__stdcall*)(int32_t, int32_t, int32_t, void*, int32_t);
+
+  ChatClient& client_;
+  HMODULE module_ = nullptr;
+  StartFn start_ = nullptr;
+  VoidFn stop_ = nullptr, showOptions_ = nullptr, showAbout_ = nullptr;
+  ProcessFn process_ = nullptr;
+  GetDataFn getData_ = nullptr;
+  struct Echo {
+    std::vector<uint8_t> bytes;
+    std::string description;
+  };
+  std::deque<Echo> echoes_;
+};

@@ -1,0 +1,19 @@
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A captured picture, rows top-down, pixels 0x00RRGGBB.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFF; }
+};
+
+// The window's client area with its children, or (window null) the whole screen, which
+// also holds pop-up menus and drop-downs: they are top-level windows of their own.
+bool Capture(HWND window, Image& image);
+// PNG unless the path ends in ".bmp".
+bool SaveImage(const std::wstring& path, const Image& image);

@@ -1,0 +1,56 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Screenshot.h"
+
+class ChatClient;
+class PluginLink;
+class DialogAnswerer;
+
+// A test script: one command a line, words separated by blanks, "double quotes" with
+// backslash escapes (\" \\ \n \r \t \xNN), 'single quotes' taken literally but for
+// ${NAME}, which is replaced by a variable everywhere; '#' starts a comment. Expectations that fail are reported and
+// the script goes on; an error in the script stops it.
+class Script {
+ public:
+  Script(ChatClient& client, PluginLink& link, DialogAnswerer& dialogs);
+
+  void Load(const std::string& text);
+  std::map<std::string, std::string> variables;
+
+  // Result: 0 all passed, 1 an expectation failed or the plug-in misbehaved, 2 script error.
+  int Run();
+  // What a real host does when it exits: stop a started plug-in.
+  void Finish();
+
+  // The host's message loop: each message is looked at once before it is taken.
+  void Pump();
+  void PumpFor(unsigned ms);
+
+ private:
+  struct Line {
+    int number;
+    std::string text;
+  };
+  struct Args;
+  using Handler = std::function<void(Args&)>;
+
+  void Define();
+  void Notify(int event, const std::vector<uint8_t>& bytes, const std::string& description);
+  void Switched(const std::wstring& before);
+  void Expect(bool ok, const std::string& what);
+
+  ChatClient& client_;
+  PluginLink& link_;
+  DialogAnswerer& dialogs_;
+  std::vector<Line> lines_;
+  std::map<std::string, Handler> commands_;
+  Image lastShot_;
+  int failures_ = 0;
+  int lineNumber_ = 0;
+  bool stopPending_ = false;  // PluginStart was called and no PluginStop after it
+  bool running_ = false;      // the last PluginStart returned 1
+};
