@@ -1,27 +1,74 @@
+// The choosers' icons, drawn from the same shapes and pictures as the assets.
+#include "art/Raster.h"  // first: sets the floating-point mode
+
 #include "art/Art.h"
 
+#include <algorithm>
+
+
 namespace art {
+
+bool StampInside(int index, double x, double y);  // Stamps.cpp
+
 namespace {
-std::vector<Image> Blank(int count, int w, int h, std::uint32_t fill) {
-  return std::vector<Image>(count, Image{w, h, std::vector<std::uint32_t>(std::size_t(w) * h, fill)});
+
+constexpr std::uint32_t kInk = 0x202830u;
+
+// Alpha of a rounded square of side n with corner radius r, antialiased.
+std::vector<std::uint8_t> RoundedSquare(int n, double r) {
+  return Coverage(n, n, 0, 0, 1, 4, [=](double x, double y) {
+    const double cx = std::clamp(x, r, n - r), cy = std::clamp(y, r, n - r);
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+  });
 }
+
 }  // namespace
 
-const std::vector<Image>& Brushes() { static const auto v = Blank(12, 16, 16, 0xFFFFFFFFu); return v; }
-const std::vector<Image>& PenTips() { static const auto v = Blank(1, 16, 16, 0xFFFFFFFFu); return v; }
-const std::vector<Image>& Stamps() { static const auto v = Blank(25, 128, 128, 0xFFFFFFFFu); return v; }
-const std::vector<Image>& Textures() {
-  static const std::vector<Image> v = [] {
-    const int sizes[15][2] = {{140, 140}, {140, 140}, {100, 100}, {98, 98}, {98, 97}, {140, 140}, {100, 100}, {70, 70},
-                              {105, 105}, {140, 140}, {200, 200}, {200, 200}, {60, 41}, {200, 150}, {200, 144}};
+const std::vector<Image>& BrushIcons() {
+  static const std::vector<Image> icons = [] {
     std::vector<Image> out;
-    for (auto& s : sizes) out.push_back(Blank(1, s[0], s[1], 0xFF808080u)[0]);
+    for (const Image& brush : Brushes()) {
+      // Ink whose alpha is the brush's coverage; the faint brushes are shown at full strength.
+      int peak = 1;
+      for (std::uint32_t p : brush.Pixels) peak = std::max<int>(peak, p & 255);
+      std::vector<std::uint8_t> alpha(brush.Pixels.size());
+      for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = static_cast<std::uint8_t>((brush.Pixels[i] & 255) * 255 / peak);
+      out.push_back(TintImage(brush.Width, brush.Height, alpha, kInk));
+    }
     return out;
   }();
-  return v;
+  return icons;
 }
-const std::vector<Image>& BrushIcons() { static const auto v = Blank(12, 16, 16, 0xFF000000u); return v; }
-const std::vector<Image>& TextureIcons() { static const auto v = Blank(15, 24, 24, 0xFF000000u); return v; }
-const std::vector<Image>& StampIcons() { static const auto v = Blank(25, 24, 24, 0xFF000000u); return v; }
+
+const std::vector<Image>& TextureIcons() {
+  static const std::vector<Image> icons = [] {
+    const std::vector<std::uint8_t> shape = RoundedSquare(24, 4.5);
+    std::vector<Image> out;
+    for (const Image& texture : Textures()) {
+      // A 24 x 24 sample of the texture's top-left corner in a rounded frame.
+      Image icon{24, 24, std::vector<std::uint32_t>(24 * 24)};
+      for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+          const bool frame = x == 0 || y == 0 || x == 23 || y == 23;
+          const std::uint32_t c = texture.Pixels[std::size_t(y % texture.Height) * texture.Width + x % texture.Width];
+          const std::uint32_t rgb = frame ? Shade(c, -60) : c;
+          icon.Pixels[std::size_t(y) * 24 + x] = (std::uint32_t(shape[std::size_t(y) * 24 + x]) << 24) | (rgb & 0xFFFFFFu);
+        }
+      out.push_back(std::move(icon));
+    }
+    return out;
+  }();
+  return icons;
+}
+
+const std::vector<Image>& StampIcons() {
+  static const std::vector<Image> icons = [] {
+    std::vector<Image> out;
+    for (int i = 0; i < 25; ++i)
+      out.push_back(TintImage(24, 24, Coverage(24, 24, 12, 12, 11.25, 6, [i](double x, double y) { return StampInside(i, x, y); }), kInk));
+    return out;
+  }();
+  return icons;
+}
 
 }  // namespace art

@@ -1,0 +1,23 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "engine/Bitmap32.h"
+
+// Compares two bitmaps pixel for pixel; on a difference names the first differing pixel
+// (row by row) and both colours.
+inline ::testing::AssertionResult SameImage(const TBitmap32& actual, const TBitmap32& expected) {
+  if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
+    return ::testing::AssertionFailure() << "size " << actual.Width() << " x " << actual.Height() << ", expected "
+                                         << expected.Width() << " x " << expected.Height();
+  for (std::int32_t y = 0; y < actual.Height(); ++y)
+    for (std::int32_t x = 0; x < actual.Width(); ++x)
+      if (actual.Pixel(x, y) != expected.Pixel(x, y)) {
+        char text[96];
+        std::snprintf(text, sizeof text, "first difference at (%d, %d): %08X, expected %08X", int(x), int(y),
+                      unsigned(actual.Pixel(x, y)), unsigned(expected.Pixel(x, y)));
+        return ::testing::AssertionFailure() << text;
+      }
+  return ::testing::AssertionSuccess();
+}
