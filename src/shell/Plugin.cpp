@@ -43,9 +43,15 @@ std::int32_t Plugin::PluginGetData(std::int32_t code, void* buffer, std::int32_t
   return needed;
 }
 
-Plugin::Plugin(platform::Platform& platform) : platform_(platform) {}
+// Touching the sink here makes it outlive a plug-in that lives in static storage.
+Plugin::Plugin(platform::Platform& platform) : platform_(platform) { SetErrorSink(nullptr); }
 
-Plugin::~Plugin() { SetErrorSink(nullptr); }
+Plugin::~Plugin() {
+  SetErrorSink(nullptr);
+  // Unloaded without a stop: hooks left behind would call into a library that is gone.
+  if (callWndHook_ != 0) platform_.hooks.Remove(callWndHook_);
+  if (getMessageHook_ != 0) platform_.hooks.Remove(getMessageHook_);
+}
 
 std::int32_t Plugin::PluginStart(std::int32_t pluginId, HostProcessFn hostProcess, HostGetDataFn hostGetData) {
   std::int32_t result = 0;

@@ -221,6 +221,17 @@ TEST_F(PluginLifecycle, ReportsReachTheHostFromStartOn) {
   EXPECT_EQ(host.RequestsOf(100)[0].pluginId, 7);
 }
 
+TEST_F(PluginLifecycle, DestroyedWhileStartedLeavesNoHooksAndNoSink) {
+  {
+    Plugin unloaded(platform);
+    ASSERT_EQ(unloaded.PluginStart(7, &FakeHost::Process, &FakeHost::GetData), 1);
+    EXPECT_EQ(hooks.installed.size(), 2u);
+  }
+  EXPECT_TRUE(hooks.installed.empty());
+  ReportError(u"late", u"x()");
+  EXPECT_TRUE(host.requests.empty());
+}
+
 TEST_F(PluginLifecycle, UserNameAndTabEvents) {
   ASSERT_EQ(Start(), 1);
   host.answers[HostQuery::OwnUserName] = u"Анна";
