@@ -1,0 +1,74 @@
+#include "protocol/PaintHistory.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "protocol/MergeLayer.h"
+
+namespace {
+
+// Exchanges what two bitmaps show (pixels, size, draw mode, master alpha); font, change
+// handler and resampler stay with the bitmap object they were set on.
+void SwapContent(TBitmap32& a, TBitmap32& b) {
+  TFont32 fontA = a.Font, fontB = b.Font;
+  auto onChangeA = std::move(a.OnChange), onChangeB = std::move(b.OnChange);
+  std::u16string resamplerA = a.ResamplerClassName, resamplerB = b.ResamplerClassName;
+  std::swap(a, b);
+  a.Font = std::move(fontA), b.Font = std::move(fontB);
+  a.OnChange = std::move(onChangeA), b.OnChange = std::move(onChangeB);
+  a.ResamplerClassName = std::move(resamplerA), b.ResamplerClassName = std::move(resamplerB);
+}
+
+void MakeEmptyLayer(TBitmap32& b) {
+  b.Clear(clTransparent32);
+  b.DrawMode = TDrawMode::dmBlend;
+  b.MasterAlpha = 255;
+}
+
+}  // namespace
+
+TPaintHistory::TPaintHistory(TBitmap32& picture, TSendUndoRedo sendUndoRedo)
+    : picture_(picture), sendUndoRedo_(std::move(sendUndoRedo)) {
+  for (TBitmap32& layer : layers_) {
+    layer.SetSize(picture.Width(), picture.Height(), clTransparent32);
+    layer.DrawMode = TDrawMode::dmBlend;
+  }
+}
+
+void TPaintHistory::Undo(bool send) {
+  if (!CanUndo()) return;
+  TBitmap32& newest = layers_.back();
+  redo_.emplace_back(newest.Width(), newest.Height(), clTransparent32);
+  SwapContent(redo_.back(), newest);
+  MakeEmptyLayer(newest);
+  std::rotate(layers_.begin(), layers_.end() - 1, layers_.end());
+  --undoCount_;
+  if (send) sendUndoRedo_(true);
+}
+
+void TPaintHistory::Redo(bool send) {
+  if (!CanRedo()) return;
+  // Layer 0 is empty while lRedo holds entries: every undo put an emptied layer there.
+  SwapContent(layers_.front(), redo_.back());
+  redo_.pop_back();
+  std::rotate(layers_.begin(), layers_.begin() + 1, layers_.end());
+  ++undoCount_;
+  if (send) sendUndoRedo_(false);
+}
+
+void TPaintHistory::Commit(TBitmap32& operation, std::uint8_t masterAlpha) {
+  TBitmap32& oldest = layers_.front();
+  MergeLayer(picture_, oldest);
+  SwapContent(oldest, operation);
+  oldest.DrawMode = TDrawMode::dmBlend;  // every layer blends, whatever the bitmap was set to
+  oldest.MasterAlpha = masterAlpha;
+  MakeEmptyLayer(operation);
+  std::rotate(layers_.begin(), layers_.begin() + 1, layers_.end());
+  ++undoCount_;
+  ClearRedo();
+}
+
+void TPaintHistory::UpdateTimerTimer(bool& undoEnabled, bool& redoEnabled) const {
+  undoEnabled = CanUndo();
+  redoEnabled = CanRedo();
+}

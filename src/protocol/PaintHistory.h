@@ -1,0 +1,64 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/Bitmap32.h"
+
+// The undo and redo history of a board: its last four operations, each on a bitmap layer
+// of its own above the picture (index 0 the oldest, 3 the newest), and up to three undone
+// operations kept for redo. Operations come in from both ends, local and received alike;
+// an undo always takes back the board's newest layer, whoever drew it.
+//
+// UndoCount counts operations, not layers: after undos followed by new operations it can
+// allow an undo that finds layer 3 empty. Such an undo changes nothing visible but is
+// counted, kept for redo and sent like any other, as every peer does the same.
+class TPaintHistory {
+ public:
+  static constexpr std::size_t kLayerCount = 4;
+  static constexpr std::size_t kMaxRedo = 3;
+  // Posts "UNDO" (isUndo) or "REDO" for the board.
+  using TSendUndoRedo = std::function<void(bool isUndo)>;
+
+  // picture is the board's picture, borrowed for the history's lifetime; the layers take
+  // its size, draw mode blend, fully transparent.
+  TPaintHistory(TBitmap32& picture, TSendUndoRedo sendUndoRedo);
+  TPaintHistory(const TPaintHistory&) = delete;
+  TPaintHistory& operator=(const TPaintHistory&) = delete;
+
+  const std::array<TBitmap32, kLayerCount>& HistoryLayers() const { return layers_; }
+  const std::vector<TBitmap32>& lRedo() const { return redo_; }
+  std::int32_t UndoCount() const { return undoCount_; }
+
+  bool CanUndo() const { return redo_.size() < kMaxRedo && undoCount_ > 0; }
+  bool CanRedo() const { return !redo_.empty(); }
+
+  // Moves the newest layer's bitmap to the end of lRedo and the emptied layer to index 0.
+  // Nothing happens, and nothing is sent, unless CanUndo. Failures of the send pass on.
+  void Undo(bool send);
+  // Puts the last entry of lRedo back as the newest layer (taking the empty layer 0).
+  // Nothing happens, and nothing is sent, unless CanRedo.
+  void Redo(bool send);
+  void ClearRedo() { redo_.clear(); }
+
+  // Makes operation the newest layer, blended with masterAlpha: the oldest layer is merged
+  // into the picture for good (MergeLayer) and the others move down one place; UndoCount
+  // grows by one and lRedo is emptied, so nothing undone can be redone after it.
+  // The operation's pixels are swapped in, not copied: on return operation holds the
+  // emptied oldest layer (fully transparent, same size, draw mode blend, master alpha
+  // 255), ready to draw the next operation on. Its font and change handler stay its own.
+  // Both CommitPreview (operation = the preview layer's bitmap) and CommitOperation (a
+  // received command's bitmap) are this.
+  void Commit(TBitmap32& operation, std::uint8_t masterAlpha);
+
+  // The 100 ms timer's handler: the undo and redo buttons' enabled state.
+  void UpdateTimerTimer(bool& undoEnabled, bool& redoEnabled) const;
+
+ private:
+  TBitmap32& picture_;
+  TSendUndoRedo sendUndoRedo_;
+  std::array<TBitmap32, kLayerCount> layers_;
+  std::vector<TBitmap32> redo_;
+  std::int32_t undoCount_ = 0;
+};

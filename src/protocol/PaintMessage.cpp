@@ -1,0 +1,45 @@
+#include "protocol/PaintMessage.h"
+
+#include "protocol/AsciiText.h"
+
+namespace {
+
+constexpr std::u16string_view kPrefix = u"[url=";
+constexpr std::u16string_view kSuffix = u"]paint[/url]";
+
+}  // namespace
+
+std::u16string WrapPaintCommand(std::u16string_view command) {
+  std::u16string text;
+  text.reserve(kPrefix.size() + command.size() + kSuffix.size());
+  text.append(kPrefix).append(command).append(kSuffix);
+  return text;
+}
+
+bool IsPaintMessage(std::u16string_view text) {
+  return text.size() >= kPrefix.size() + kSuffix.size() && SameTextAscii(text.substr(0, kPrefix.size()), kPrefix) &&
+         SameTextAscii(text.substr(text.size() - kSuffix.size()), kSuffix);
+}
+
+std::optional<std::u16string_view> PaintPayload(std::u16string_view text) {
+  if (!IsPaintMessage(text)) return std::nullopt;
+  return text.substr(kPrefix.size(), text.size() - kPrefix.size() - kSuffix.size());
+}
+
+std::vector<std::u16string_view> SplitCommands(std::u16string_view payload) {
+  std::vector<std::u16string_view> elements;
+  for (;;) {
+    const std::size_t tab = payload.find(u'\t');
+    elements.push_back(payload.substr(0, tab));
+    if (tab == std::u16string_view::npos) return elements;
+    payload.remove_prefix(tab + 1);
+  }
+}
+
+void SendPaintCommand(std::u16string_view key, std::u16string_view command, const TPaintPoster& poster) {
+  const std::u16string text = WrapPaintCommand(command);
+  if (!key.empty() && key.front() == u'&')
+    poster.PostPrivate(key.substr(1), text);
+  else
+    poster.PostToChannel(key, text);
+}

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "engine/Exception.h"
+#include "protocol/DrawCommand.h"
+#include "protocol/FontList.h"
+
+TEST(CommandRead, ElementsThatAreNotCommandsOrBreakARule) {
+  struct Case {
+    const char* name;
+    std::u16string element;
+    TReadStatus status;
+    int fieldsRead;
+  } cases[] = {
+      {"empty", u"", TReadStatus::Ignored, 0},
+      {"shorter than five", u"PFF0", TReadStatus::Ignored, 0},
+      {"control word in lower case", u"undo", TReadStatus::Ignored, 0},
+      {"clear in lower case", u"clbrd", TReadStatus::Ignored, 0},
+      {"clear with more after it", u"CLBRDX", TReadStatus::Ignored, 0},
+      {"undo with more after it", u"UNDO1", TReadStatus::Ignored, 0},
+      {"lower-case code", u"pFF00000005АКАФ", TReadStatus::Ignored, 0},
+      {"unknown code", u"XFF00000005АКАФ", TReadStatus::Ignored, 0},
+      {"alpha G0", u"PG000000005АКАФБИАФ", TReadStatus::Invalid, 0},
+      {"alpha with a space", u"P F00000005АКАФ", TReadStatus::Invalid, 0},
+      {"pen width missing", u"PFF000000", TReadStatus::Invalid, 2},
+      {"short token, then nothing", u"FFF0000", TReadStatus::Invalid, 2},
+      {"fill with a short last coordinate", u"FFFT03000ГДБ", TReadStatus::Invalid, 3},
+      {"figure style not a digit", u"RFF000000FFFFFFX05АКАФГДБТ", TReadStatus::Invalid, 3},
+      {"figure without its last coordinate", u"EFF000000FFFFFF205АКАФГД", TReadStatus::Invalid, 8},
+      {"stamp index not hex", u"SFF00000001XZАААА", TReadStatus::Invalid, 3},
+      {"text style not an ASCII digit", u"TFF000000\u0661" u"00EАААА x ", TReadStatus::Invalid, 2},
+      {"text without its y", u"TFF000000350EГД", TReadStatus::Invalid, 6},
+  };
+  for (const auto& c : cases) {
+    const TCommandRead read = ReadCommand(c.element);
+    EXPECT_EQ(read.Status, c.status) << c.name;
+    EXPECT_EQ(read.FieldsRead, c.fieldsRead) << c.name;
+  }
+}
+
+TEST(CommandRead, InvalidCommandKeepsWhatItReadBeforeFailing) {
+  // The applier's working paint source takes the token even though the command is dropped.
+  const TCommandRead fill = ReadCommand(u"FFFT03000ГДБ");
+  ASSERT_EQ(fill.Status, TReadStatus::Invalid);
+  EXPECT_EQ(std::get<TFillCommand>(fill.Command).Source, u"T03000");
+  EXPECT_EQ(std::get<TFillCommand>(fill.Command).X, 100);
+
+  const TCommandRead figure = ReadCommand(u"EFF000000T02000X05АКАФГДБТ");
+  ASSERT_EQ(figure.Status, TReadStatus::Invalid);
+  EXPECT_TRUE(std::get<TFigureCommand>(figure.Command).IsEllipse);
+  EXPECT_EQ(std::get<TFigureCommand>(figure.Command).FillSource, u"T02000");
+}
+
+TEST(CommandEncode, GuardsTheFixedWidths) {
+  TFillCommand fill;
+  fill.Source = u"00000";  // a token must be six characters
+  EXPECT_THROW(EncodeCommand(fill), Exception);
+  fill.Source = u"0000000";
+  EXPECT_THROW(EncodeCommand(fill), Exception);
+}
+
+TEST(TextCommand, BlankTextsAreNotSent) {
+  for (std::u16string_view blank : {u"", u"   ", u" \t ", u"\x01"}) EXPECT_TRUE(IsBlankText(blank));
+  for (std::u16string_view text : {u" a ", u"\u00A0", u"x"}) EXPECT_FALSE(IsBlankText(text));
+}
+
+TEST(TextCommand, FontIndexAndStyle) {
+  EXPECT_EQ(FontIndexOf(u"Arial"), 0);
+  EXPECT_EQ(FontIndexOf(u"tahoma"), 5);
+  EXPECT_EQ(FontIndexOf(u"VERDANA"), 8);
+  EXPECT_EQ(FontIndexOf(u"Wingdings"), kNoFontIndex);
+  EXPECT_EQ(FontIndexOf(u""), kNoFontIndex);
+  EXPECT_EQ(FontStyleOf(false, false, false), 0);
+  EXPECT_EQ(FontStyleOf(true, false, true), 5);
+  EXPECT_EQ(FontStyleOf(true, true, true), 7);
+}
