@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "board/Controls.h"
+#include "engine/Bitmap32.h"
+#include "engine/Geometry.h"
+
+// One bitmap layer over the picture: drawn with its bitmap's DrawMode and MasterAlpha at
+// the top-left corner of Location, only while Visible.
+struct TPictureLayer {
+  TBitmap32 Bitmap;
+  TRect Location;
+  bool Visible = true;
+};
+
+// The drawing area: the picture (its own bitmap) with a stack of layers above it, index 0
+// the lowest. What it shows is Compose's result; the view only copies that to the screen.
+class TDrawArea : public TControl {
+ public:
+  using TControl::TControl;
+
+  TBitmap32 Picture;
+  std::vector<std::unique_ptr<TPictureLayer>> Layers;
+  std::u16string ResamplerClassName = u"TNearestResampler";
+  std::int32_t Scale = 1;
+
+  std::int32_t LayerCount() const { return static_cast<std::int32_t>(Layers.size()); }
+  TPictureLayer& Layer(std::int32_t index) { return *Layers[std::size_t(index)]; }
+  const TPictureLayer& Layer(std::int32_t index) const { return *Layers[std::size_t(index)]; }
+  TPictureLayer& AddLayer();
+  // Gives the layer at `from` the index `to`; the layers between close up.
+  void MoveLayer(std::int32_t from, std::int32_t to);
+
+  // The picture as shown, over `area` (picture coordinates, clipped to the picture): the
+  // picture's pixels, then every visible layer blended over them in index order. Writes
+  // dst at the same coordinates (dst must cover the area) and returns what it wrote.
+  TRect Compose(TBitmap32& dst, const TRect& area) const;
+  // The same for all of the picture.
+  TRect Compose(TBitmap32& dst) const { return Compose(dst, Picture.BoundsRect()); }
+  // The shown colour of one pixel; 0 outside the picture.
+  TColor32 ComposedPixel(std::int32_t x, std::int32_t y) const;
+
+  // Update bracket; EndUpdate of the outermost bracket counts as one repaint request.
+  void BeginUpdate() { ++updateCount_; }
+  void EndUpdate();
+  // Asks the view to show the area again (counted, for views that poll).
+  void Changed();
+  std::uint32_t ChangeCount() const { return changeCount_; }
+
+ private:
+  // Composes all of dst, whose pixel (0, 0) is picture pixel `origin`; dst lies inside
+  // the picture.
+  void ComposeAt(TBitmap32& dst, TPoint origin) const;
+
+  std::int32_t updateCount_ = 0;
+  std::uint32_t changeCount_ = 0;
+};

@@ -1,0 +1,282 @@
+#include "board/Pictavo.h"
+
+#include <exception>
+#include <string_view>
+
+#include "board/BoardHints.h"
+#include "engine/ErrorReport.h"
+#include "engine/Exception.h"
+#include "engine/Guarded.h"
+
+namespace {
+
+constexpr std::u16string_view FontList =
+    u"Arial\r\nComic Sans MS\r\nCourier New\r\nGaramond\r\nMicrosoft Sans Serif\r\nTahoma\r\nTimes New "
+    u"Roman\r\nTrebuchet MS\r\nVerdana";
+
+std::vector<std::u16string> SplitLines(std::u16string_view text) {
+  std::vector<std::u16string> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find(u"\r\n");
+    lines.emplace_back(text.substr(0, end));
+    text = end == std::u16string_view::npos ? std::u16string_view() : text.substr(end + 2);
+  }
+  return lines;
+}
+
+struct CursorResource {
+  std::u16string_view Name;
+  std::int32_t Id;
+};
+// In the order they are loaded.
+constexpr CursorResource ToolCursors[] = {
+    {u"PICKER", Cursors::Picker},   {u"BUCKET", Cursors::Bucket}, {u"RECTANGLE", Cursors::Rectangle},
+    {u"ELLIPSE", Cursors::Ellipse}, {u"BRUSH", Cursors::Brush},   {u"LINE", Cursors::Line},
+    {u"PENCIL", Cursors::Pencil},   {u"STAMP", Cursors::Stamp}};
+
+// Runs one step of destruction; whatever it throws is reported, nothing escapes.
+template <class F>
+void DestroyStep(F&& f) {
+  try {
+    Guarded(u"TfmPictavo.FormDestroy()", f);
+  } catch (const std::exception&) {
+    ReportError(u"Unexpected failure", u"TfmPictavo.FormDestroy()");
+  } catch (...) {
+    ReportError(u"Unexpected failure", u"TfmPictavo.FormDestroy()");
+  }
+}
+
+}  // namespace
+
+std::int32_t WindowsColor(TColor32 c) {
+  return static_cast<std::int32_t>((TColor32(BlueComponent(c)) << 16) | (TColor32(GreenComponent(c)) << 8) |
+                                   RedComponent(c));
+}
+
+TfmPictavo::TfmPictavo(TdmCommonGraphics& graphics, BoardServices services)
+    : TForm(u"fmPictavo"), graphics_(graphics), services_(std::move(services)) {
+  ApplyDesign();
+  FormCreate();
+}
+
+TfmPictavo::~TfmPictavo() { FormDestroy(); }
+
+std::vector<TComponent*> TfmPictavo::Components() {
+  return {&sPColors,     &sColorsPanel,    &sPTools,          &sSBPen,         &sTBPenSize,   &sSBRect,
+          &sSBEllipse,   &sSBLine,         &sSBText,          &sSBBorder,      &sSBBorderAndFill,
+          &sSBFill,      &sTBFontSize,     &sAlphaImageList,  &sCBFontName,    &sSBBold,      &sSBItalic,
+          &sSBUnderline, &sSBSave,         &sSavePictureDialog, &sSBCopy,      &sSBClean,     &sScrollBox,
+          &sTBAlphaChanel, &sSBBucket,     &sSBPicker,        &sCSInticator,   &sSplitter,    &sSkinProvider1,
+          &iDrawArea,    &sSBBrushStyle,   &sSBPenColor,      &sSBBrushColor,  &sColorDialog, &aiColors,
+          &sSBBrush,     &sSBStamp,        &sSBUndo,          &sSBRedo,        &UpdateTimer,  &sSBStampImage,
+          &sHintManager1};
+}
+
+void TfmPictavo::FormCreate() {
+  TextEditing = false;
+  ChatWindow = 0;
+  BoardKey.clear();
+  BorderNone = true;
+  UndoCount = 0;
+  CreateLayers();
+  SwapSources = false;
+  MaskBitmap = std::make_unique<TBitmap32>(iDrawArea.Width, iDrawArea.Height, clBlack32);
+  BrushBitmap = std::make_unique<TMyBitmap32>();
+  StampBitmap = std::make_unique<TMyBitmap32>();
+  PenBitmap = std::make_unique<TMyBitmap32>();
+  PenTexture = std::make_unique<TTexture>();
+  BrushTexture = std::make_unique<TTexture>();
+  SetBrush(*BrushBitmap, 0, true);
+  SetStampImage(*StampBitmap, 0, true);
+  SetPen(*PenBitmap, sTBPenSize.Position());
+  SetPaintSource(true, 0, 0);
+  SetPaintSource(false, 1, 0);
+  DrawTimer = std::make_unique<TDrawTimer>(services_.Timers, [this] { DrawPreview(); });
+  DrawKind = 0;
+  LastTool = 0;
+  Drawing = false;
+  sCBFontName.Items = SplitLines(FontList);
+  sCBFontName.SetItemIndex(0);
+  sPTools.Height = ToolBarHeight;
+  sPColors.Height = ColorBarHeight;
+  LayoutBars();
+  AlignControls();
+  if (services_.View != nullptr)
+    for (const CursorResource& c : ToolCursors) services_.View->LoadCursor(c.Id, c.Name);
+  if (services_.Timers != nullptr) {
+    UpdateTimer.Timer = services_.Timers->CreateTimer(UpdateTimer.Interval, [this] { UpdateTimerTimer(); });
+    UpdateTimer.Timer->SetEnabled(true);
+  }
+  Visible = false;
+}
+
+void TfmPictavo::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  DestroyStep([&] {
+    if (ChatWindow == 0 || services_.HostWindows == nullptr || !services_.HostWindows->IsWindow(ChatWindow)) return;
+    std::int32_t width = 0, height = 0;
+    if (GetHostPanelSize) GetHostPanelSize(width, height);
+    // A failed size query answers 0 x 0: the chat text would vanish, so it keeps its place.
+    if (width > 0 && height > 0) services_.HostWindows->MoveWindow(ChatWindow, 0, 0, width, height, true);
+  });
+  DestroyStep([&] { SavePreferences(); });
+  UpdateTimer.Timer.reset();
+  MaskBitmap.reset();
+  BrushBitmap.reset();
+  StampBitmap.reset();
+  PenBitmap.reset();
+  BrushTexture.reset();
+  PenTexture.reset();
+  DrawTimer.reset();
+}
+
+void TfmPictavo::SetVisible(bool visible) {
+  if (visible == Visible) return;
+  Visible = visible;
+  if (visible) OnShowForm();
+}
+
+void TfmPictavo::OnShowForm() {
+  FitToHostPanel();
+  iDrawArea.SetBounds(0, 0, PictureWidth, PictureHeight);
+  DrawToolMouseClick(nullptr);
+  if (services_.View != nullptr) services_.View->ReapplySkin();
+}
+
+void TfmPictavo::CreateLayers() {
+  iDrawArea.SetBounds(0, 0, PictureWidth, PictureHeight);
+  iDrawArea.Layers.clear();
+  iDrawArea.BeginUpdate();
+  for (std::int32_t i = 0; i < LayerCount; ++i) {
+    TPictureLayer& layer = iDrawArea.AddLayer();
+    layer.Bitmap.DrawMode = TDrawMode::dmBlend;
+    layer.Bitmap.SetSize(iDrawArea.Width, iDrawArea.Height);
+    layer.Bitmap.MasterAlpha = 255;
+    layer.Bitmap.Clear(0);
+    layer.Location = {0, 0, iDrawArea.Width, iDrawArea.Height};
+  }
+  iDrawArea.Picture = TBitmap32();
+  iDrawArea.Picture.SetSize(iDrawArea.Width, iDrawArea.Height);
+  iDrawArea.Picture.Clear(clWhite32);
+  iDrawArea.EndUpdate();
+  PreviewBitmap().MasterAlpha = static_cast<std::uint8_t>(ToolAlpha());
+}
+
+TBitmap32 TfmPictavo::ComposedPicture() const {
+  TBitmap32 shown(iDrawArea.Picture.Width(), iDrawArea.Picture.Height());
+  iDrawArea.Compose(shown);
+  return shown;
+}
+
+std::int32_t TfmPictavo::FigureStyle() const {
+  if (sSBBorderAndFill.Down()) return 2;
+  if (sSBBorder.Down()) return 1;
+  return 0;
+}
+
+void TfmPictavo::SetBrush(TMyBitmap32& target, std::int32_t index, bool updateButton) {
+  if (graphics_.SetBrush(target, index) && updateButton) sSBBrushStyle.SetImageIndex(index);
+}
+
+void TfmPictavo::SetPen(TMyBitmap32& target, std::int32_t size) { graphics_.SetPen(target, size); }
+
+void TfmPictavo::SetStampImage(TMyBitmap32& target, std::int32_t index, bool updateButton) {
+  if (graphics_.SetStampImage(target, index) && updateButton) sSBStampImage.SetImageIndex(index);
+}
+
+TColor32 TfmPictavo::ToColor32(std::int32_t windowsColor) const {
+  std::uint32_t c = static_cast<std::uint32_t>(windowsColor);
+  if (windowsColor < 0) c = services_.SystemColor ? services_.SystemColor(windowsColor & 0xFF) : 0;
+  return Color32(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c >> 16));
+}
+
+void TfmPictavo::SetPaintSource(bool isPrimary, std::int32_t textureIndex, std::int32_t color) {
+  TTexture& source = isPrimary ? *PenTexture : *BrushTexture;
+  TSpeedButton& button = isPrimary ? sSBPenColor : sSBBrushColor;
+  if (textureIndex >= 0) {
+    // An index past the texture list leaves the source, and so its button, as they were.
+    if (textureIndex < static_cast<std::int32_t>(graphics_.lTextures.size())) {
+      source.SetTextureIndex(textureIndex, graphics_.lTextures);
+      button.Images = &graphics_.aiTextures;
+      button.SetImageIndex(textureIndex);
+    }
+  } else {
+    const TColor32 c = ToColor32(color);
+    source.SetColor(c);
+    const std::int32_t entry = isPrimary ? 1 : 0;
+    DrawSwatch(entry, c);
+    button.Images = &aiColors.List;
+    button.SetImageIndex(-1);
+    button.SetImageIndex(entry);
+  }
+  TextAttrOnChange(&sTBFontSize);
+}
+
+void TfmPictavo::DrawSwatch(std::int32_t entry, TColor32 color) {
+  // A 24 x 24 rounded rectangle with 6 x 6 corner ellipses; the corners stay transparent.
+  constexpr std::int32_t size = 24;
+  TBitmap32 swatch(size, size, clTransparent32);
+  for (std::int32_t y = 0; y < size; ++y)
+    for (std::int32_t x = 0; x < size; ++x) {
+      const double dx = 2.5 - std::min(x, size - 1 - x);
+      const double dy = 2.5 - std::min(y, size - 1 - y);
+      const bool corner = dx > 0 && dy > 0 && dx * dx + dy * dy > 9.0;
+      if (!corner) swatch.Pixel(x, y) = color;
+    }
+  aiColors.List.Items[std::size_t(entry)] = std::move(swatch);
+}
+
+void TfmPictavo::SafeFocus(const TControl& control) {
+  try {
+    if (!control.CanFocus()) return;
+    if (services_.View != nullptr) services_.View->SetFocus(control);
+    ActiveControl = &control;
+  } catch (...) {
+    // The focus is a convenience; the board works without it.
+  }
+}
+
+TSpeedButton* TfmPictavo::ToolButton(std::int32_t number) {
+  return number >= 1 && number <= 9 ? ToolButtons()[std::size_t(number - 1)] : nullptr;
+}
+
+std::int32_t TfmPictavo::CurrentShape() const {
+  std::int32_t shape = 0;
+  for (std::size_t i = 0; i < toolButtons_.size(); ++i)
+    if (toolButtons_[i]->Down()) shape += static_cast<std::int32_t>(i) + 1;
+  return shape;
+}
+
+void TfmPictavo::UpdateTimerTimer() {
+  sSBUndo.Enabled = CanUndo();
+  sSBRedo.Enabled = CanRedo();
+}
+
+void TfmPictavo::sTBPenSizeChange() { SetPen(*PenBitmap, sTBPenSize.Position()); }
+
+void TfmPictavo::sTBAlphaChanelChange() {
+  PreviewBitmap().MasterAlpha = static_cast<std::uint8_t>(ToolAlpha());
+  iDrawArea.Changed();
+  TextAttrOnChange(&sTBFontSize);
+}
+
+void TfmPictavo::TextAttrOnChange(const TComponent* sender) {
+  if (!TextEditing) return;
+  TFont32& font = PreviewBitmap().Font;
+  font.Size = sTBFontSize.Position();
+  font.Name = sCBFontName.Text();
+  font.Bold = sSBBold.Down();
+  font.Italic = sSBItalic.Down();
+  font.Underline = sSBUnderline.Down();
+  if (sender != nullptr) RefreshTextPreview(true);
+}
+
+void TfmPictavo::RefreshTextPreview(bool showCaret) { DrawTimer->SetText(StartX, StartY, TypedText, showCaret); }
+
+void TfmPictavo::DrawPreview() {
+  DrawTimer->SetEnabled(false);
+  DrawPreviewShape();
+  DrawTimer->LastTick = DrawTimer->Now();
+  iDrawArea.Changed();
+}

@@ -1,0 +1,217 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BoardServices.h"
+#include "board/Controls.h"
+#include "board/DrawArea.h"
+#include "board/DrawTimer.h"
+#include "engine/CommonGraphics.h"
+#include "engine/MyBitmap32.h"
+#include "engine/Texture.h"
+
+// The board window's model: its components, state, picture and layers, tool state and
+// preferences. Construction runs FormCreate, destruction FormDestroy. Everything runs on
+// the host's UI thread.
+class TfmPictavo : public TForm {
+ public:
+  static constexpr std::int32_t PictureWidth = 800;
+  static constexpr std::int32_t PictureHeight = 600;
+  static constexpr std::int32_t LayerCount = 5;
+  static constexpr std::int32_t PreviewLayerIndex = 4;
+  static constexpr std::int32_t HistoryLayerCount = 4;
+  static constexpr std::int32_t ToolBarHeight = 26;
+  static constexpr std::int32_t ColorBarHeight = 28;
+  static constexpr std::int32_t SplitterHeight = 5;
+  static constexpr std::int32_t ToolGlyphCount = 23;
+
+  TfmPictavo(TdmCommonGraphics& graphics, BoardServices services = {});
+  ~TfmPictavo() override;
+
+  // ---- Components, in declaration order -----------------------------------------------
+  TPanel sPColors{u"sPColors"};
+  TColorsPanel sColorsPanel{u"sColorsPanel"};
+  TPanel sPTools{u"sPTools"};
+  TSpeedButton sSBPen{u"sSBPen"};
+  TTrackBar sTBPenSize{u"sTBPenSize"};
+  TSpeedButton sSBRect{u"sSBRect"};
+  TSpeedButton sSBEllipse{u"sSBEllipse"};
+  TSpeedButton sSBLine{u"sSBLine"};
+  TSpeedButton sSBText{u"sSBText"};
+  TSpeedButton sSBBorder{u"sSBBorder"};
+  TSpeedButton sSBBorderAndFill{u"sSBBorderAndFill"};
+  TSpeedButton sSBFill{u"sSBFill"};
+  TTrackBar sTBFontSize{u"sTBFontSize"};
+  TImageListComponent sAlphaImageList{u"sAlphaImageList", 24, 24};  // glyphs: the view's resources
+  TComboBox sCBFontName{u"sCBFontName"};
+  TSpeedButton sSBBold{u"sSBBold"};
+  TSpeedButton sSBItalic{u"sSBItalic"};
+  TSpeedButton sSBUnderline{u"sSBUnderline"};
+  TSpeedButton sSBSave{u"sSBSave"};
+  TSavePictureDialog sSavePictureDialog{u"sSavePictureDialog"};
+  TSpeedButton sSBCopy{u"sSBCopy"};
+  TSpeedButton sSBClean{u"sSBClean"};
+  TScrollBox sScrollBox{u"sScrollBox"};
+  TTrackBar sTBAlphaChanel{u"sTBAlphaChanel"};
+  TSpeedButton sSBBucket{u"sSBBucket"};
+  TSpeedButton sSBPicker{u"sSBPicker"};
+  TColorSelect sCSInticator{u"sCSInticator"};
+  TSplitter sSplitter{u"sSplitter"};
+  TSkinProvider sSkinProvider1{u"sSkinProvider1"};
+  TDrawArea iDrawArea{u"iDrawArea"};
+  TSpeedButton sSBBrushStyle{u"sSBBrushStyle"};
+  TSpeedButton sSBPenColor{u"sSBPenColor"};
+  TSpeedButton sSBBrushColor{u"sSBBrushColor"};
+  TColorDialog sColorDialog{u"sColorDialog"};
+  TImageListComponent aiColors{u"aiColors", 24, 24};
+  TSpeedButton sSBBrush{u"sSBBrush"};
+  TSpeedButton sSBStamp{u"sSBStamp"};
+  TSpeedButton sSBUndo{u"sSBUndo"};
+  TSpeedButton sSBRedo{u"sSBRedo"};
+  TBitmap32List lRedo;
+  TTimerComponent UpdateTimer{u"UpdateTimer"};
+  TSpeedButton sSBStampImage{u"sSBStampImage"};
+  THintManager sHintManager1{u"sHintManager1"};
+
+  // Every component above in declaration order (lRedo, a plain list, excepted).
+  std::vector<TComponent*> Components();
+
+  // ---- State fields, in declaration order ---------------------------------------------
+  std::uint8_t DrawKind = 0;  // 0 pencil, 1 brush, 2 stamp, 3 rectangle, 4 ellipse, 5 text, 6 line
+  std::int32_t UndoCount = 0;
+  std::uint8_t LastTool = 0;  // as DrawKind, and 7 bucket
+  std::int32_t StartX = 0;
+  std::int32_t StartY = 0;
+  bool Drawing = false;
+  std::vector<TPoint> StrokePoints;
+  std::uint8_t PaletteButton = 0;  // TMouseButton
+  std::u16string TypedText;
+  bool TextEditing = false;
+  std::uint8_t TextButton = 0;  // TMouseButton
+  std::u16string BoardKey;
+  TWindowHandle ChatWindow = 0;
+  bool Splitting = false;
+  std::int32_t SplitStartY = 0;
+  std::int32_t SplitStartHeight = 0;
+  std::int32_t SplitMaxHeight = 0;
+  std::int32_t ChatWindowHeight = 0;
+  std::unique_ptr<TBitmap32> MaskBitmap;
+  std::unique_ptr<TMyBitmap32> BrushBitmap;
+  std::unique_ptr<TMyBitmap32> PenBitmap;
+  std::unique_ptr<TTexture> BrushTexture;
+  std::unique_ptr<TTexture> PenTexture;
+  bool SwapSources = false;
+  std::unique_ptr<TDrawTimer> DrawTimer;
+  std::unique_ptr<TMyBitmap32> StampBitmap;
+  // Set by the board registry: fills width and height with the host panel's size (both
+  // 0 when that fails).
+  std::function<void(std::int32_t& width, std::int32_t& height)> GetHostPanelSize;
+
+  // ---- Lifecycle ----------------------------------------------------------------------
+  void FormCreate();
+  // Gives the chat window the whole panel back, saves the preferences and frees the
+  // board's objects. Runs once; the destructor runs it when nobody did.
+  void FormDestroy();
+  void OnShowForm();
+  // Showing runs OnShowForm; the form is created hidden.
+  void SetVisible(bool visible);
+
+  // ---- Picture and layers -------------------------------------------------------------
+  void CreateLayers();
+  TBitmap32& Picture() { return iDrawArea.Picture; }
+  TPictureLayer& PreviewLayer() { return iDrawArea.Layer(PreviewLayerIndex); }
+  // Index 0 the oldest, 3 the newest.
+  TPictureLayer& HistoryLayer(std::int32_t index) { return iDrawArea.Layer(index); }
+  // The picture as shown (picture, then the visible layers). The display, the colour
+  // picker, the fill and the export all read it through these.
+  TRect ComposePicture(TBitmap32& dst, const TRect& area) const { return iDrawArea.Compose(dst, area); }
+  TBitmap32 ComposedPicture() const;
+  TColor32 DisplayedColor(std::int32_t x, std::int32_t y) const { return iDrawArea.ComposedPixel(x, y); }
+
+  // ---- Getters ------------------------------------------------------------------------
+  TBitmap32& PreviewBitmap() { return PreviewLayer().Bitmap; }
+  TTexture& ActivePenTexture() { return SwapSources ? *BrushTexture : *PenTexture; }
+  TTexture& ActiveBrushTexture() { return SwapSources ? *PenTexture : *BrushTexture; }
+  // 0 fill only, 1 border only, 2 border and fill.
+  std::int32_t FigureStyle() const;
+  // 255 - transparency: 55..255.
+  std::int32_t ToolAlpha() const { return 255 - sTBAlphaChanel.Position(); }
+
+  // ---- Setters ------------------------------------------------------------------------
+  // Out-of-range indexes and sizes change nothing; failures are reported and swallowed.
+  void SetBrush(TMyBitmap32& target, std::int32_t index, bool updateButton);
+  void SetPen(TMyBitmap32& target, std::int32_t size);
+  void SetStampImage(TMyBitmap32& target, std::int32_t index, bool updateButton);
+  // color is a Windows colour value (0x00BBGGRR; negative: a system colour); it is used
+  // when textureIndex is negative.
+  void SetPaintSource(bool isPrimary, std::int32_t textureIndex, std::int32_t color);
+  // Focus to the control if it can take it; failures are ignored.
+  void SafeFocus(const TControl& control);
+
+  // ---- Preferences --------------------------------------------------------------------
+  void LoadPreferences(const std::u16string& key);
+  // Writes this board's section and the settings file. Throws on failure.
+  void SavePreferences();
+
+  // ---- Bar layout ---------------------------------------------------------------------
+  // Places one control at x in a bar row and advances x past it.
+  static void PlaceToolControl(TControl& control, std::int32_t& x, std::int32_t rowTop, std::int32_t gap);
+  void LayoutBars();
+  // Bars, scroll box and splitter over the form's client area.
+  void AlignControls();
+
+  // ---- Tool state ---------------------------------------------------------------------
+  // The tool buttons by their preference number 1..9 (pencil, brush, stamp, bucket,
+  // picker, rectangle, ellipse, line, text); nullptr for any other number.
+  TSpeedButton* ToolButton(std::int32_t number);
+  // The number of the tool button that is down, 0 when none.
+  std::int32_t CurrentShape() const;
+
+  // ---- Handlers -----------------------------------------------------------------------
+  // Cursor, hints, visible controls and LastTool follow the tool that is down.
+  void DrawToolMouseClick(const TComponent* sender);
+  void sTBPenSizeChange();
+  void sTBAlphaChanelChange();
+  // Applies the font controls to the preview font while a text is typed; with a sender
+  // the text preview is drawn again.
+  void TextAttrOnChange(const TComponent* sender);
+  void RefreshTextPreview(bool showCaret);
+  // The event of DrawTimer. The throttle bookkeeping is here; drawing the pending shape
+  // belongs to the stroke capture (DrawPreviewShape).
+  void DrawPreview();
+  // Sizes the board into the host panel with the chat text below it (docking).
+  void FitToHostPanel();
+
+  // ---- History ------------------------------------------------------------------------
+  bool CanUndo() const { return lRedo.size() < 3 && UndoCount > 0; }
+  bool CanRedo() const { return !lRedo.empty(); }
+  // The event of UpdateTimer: the undo and redo buttons follow the history.
+  void UpdateTimerTimer();
+
+  TdmCommonGraphics& Graphics() { return graphics_; }
+  const BoardServices& Services() const { return services_; }
+
+ private:
+  void ApplyDesign();
+  void DrawPreviewShape();
+  void DrawSwatch(std::int32_t entry, TColor32 color);
+  TColor32 ToColor32(std::int32_t windowsColor) const;
+  const std::array<TSpeedButton*, 9>& ToolButtons() const { return toolButtons_; }
+
+  TdmCommonGraphics& graphics_;
+  BoardServices services_;
+  // In the order of the preference numbers.
+  const std::array<TSpeedButton*, 9> toolButtons_{&sSBPen,    &sSBBrush,   &sSBStamp, &sSBBucket, &sSBPicker,
+                                                  &sSBRect,   &sSBEllipse, &sSBLine,  &sSBText};
+  TButtonGroup toolGroup_;
+  TButtonGroup figureStyleGroup_;
+  TButtonGroup boldGroup_, italicGroup_, underlineGroup_;
+  bool destroyed_ = false;
+};
+
+// A Windows colour value (0x00BBGGRR) of an opaque colour, and back.
+std::int32_t WindowsColor(TColor32 c);

@@ -1,0 +1,19 @@
+#pragma once
+#include "board/BoardServices.h"
+
+class SettingsFile;
+
+// The board preferences kept in the plug-in's settings file.
+class SettingsFileBoardSettings : public BoardSettings {
+ public:
+  explicit SettingsFileBoardSettings(SettingsFile& file) : file_(file) {}
+
+  std::int32_t ReadInteger(std::u16string_view section, std::u16string_view key, std::int32_t def) override;
+  bool ReadBool(std::u16string_view section, std::u16string_view key, bool def) override;
+  void WriteInteger(std::u16string_view section, std::u16string_view key, std::int32_t value) override;
+  void WriteBool(std::u16string_view section, std::u16string_view key, bool value) override;
+  void UpdateFile() override;
+
+ private:
+  SettingsFile& file_;
+};

@@ -1,0 +1,161 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "board/BoardServices.h"
+#include "board/Pictavo.h"
+#include "engine/CommonGraphics.h"
+#include "engine/ErrorReport.h"
+#include "engine/Exception.h"
+
+// A settings store in memory that records the order of its writes.
+class FakeSettings : public BoardSettings {
+ public:
+  std::map<std::pair<std::u16string, std::u16string>, std::int32_t> values;
+  std::vector<std::u16string> writtenKeys;  // in the order written
+  int updates = 0;
+  bool failUpdate = false;
+
+  void Set(std::u16string_view section, std::u16string_view key, std::int32_t value) {
+    values[{std::u16string(section), std::u16string(key)}] = value;
+  }
+  bool Has(std::u16string_view section, std::u16string_view key) const {
+    return values.count({std::u16string(section), std::u16string(key)}) != 0;
+  }
+  std::int32_t Get(std::u16string_view section, std::u16string_view key) const {
+    return values.at({std::u16string(section), std::u16string(key)});
+  }
+
+  std::int32_t ReadInteger(std::u16string_view section, std::u16string_view key, std::int32_t def) override {
+    return Has(section, key) ? Get(section, key) : def;
+  }
+  bool ReadBool(std::u16string_view section, std::u16string_view key, bool def) override {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+  }
+  void WriteInteger(std::u16string_view section, std::u16string_view key, std::int32_t value) override {
+    Set(section, key, value);
+    writtenKeys.emplace_back(key);
+  }
+  void WriteBool(std::u16string_view section, std::u16string_view key, bool value) override {
+    WriteInteger(section, key, value ? 1 : 0);
+  }
+  void UpdateFile() override {
+    if (failUpdate) throw Exception(u"disk full");
+    ++updates;
+  }
+};
+
+// Timers on a manual clock: Advance moves time and fires what is due, in order.
+class FakeTimers : public BoardTimers {
+ public:
+  struct Timer : BoardTimer {
+    FakeTimers* owner;
+    std::uint32_t interval;
+    std::function<void()> onTimer;
+    bool enabled = false;
+    std::uint32_t due = 0;
+    Timer(FakeTimers* o, std::uint32_t ms, std::function<void()> f) : owner(o), interval(ms), onTimer(std::move(f)) {}
+    ~Timer() override { std::erase(owner->timers, this); }
+    void SetInterval(std::uint32_t ms) override { interval = ms; }
+    void SetEnabled(bool on) override {
+      enabled = on;
+      due = owner->now + interval;
+    }
+    bool Enabled() const override { return enabled; }
+  };
+
+  std::uint32_t now = 1000;
+  std::vector<Timer*> timers;
+
+  std::unique_ptr<BoardTimer> CreateTimer(std::uint32_t ms, std::function<void()> onTimer) override {
+    auto t = std::make_unique<Timer>(this, ms, std::move(onTimer));
+    timers.push_back(t.get());
+    return t;
+  }
+  std::uint32_t TickCount() override { return now; }
+
+  void Advance(std::uint32_t ms) {
+    for (std::uint32_t i = 0; i < ms; ++i) {
+      ++now;
+      for (Timer* t : std::vector<Timer*>(timers))
+        if (t->enabled && now >= t->due) {
+          t->due = now + t->interval;
+          t->onTimer();
+        }
+    }
+  }
+};
+
+class FakeView : public BoardView {
+ public:
+  std::vector<std::u16string> focused;
+  std::vector<std::pair<std::int32_t, std::u16string>> cursors;
+  int repaints = 0;
+  int skins = 0;
+  bool failFocus = false;
+
+  void SetFocus(const TControl& control) override {
+    if (failFocus) throw Exception(u"no focus");
+    focused.push_back(control.Name);
+  }
+  void LoadCursor(std::int32_t id, std::u16string_view name) override { cursors.emplace_back(id, name); }
+  void Repaint(const TControl&) override { ++repaints; }
+  void ReapplySkin() override { ++skins; }
+};
+
+class FakeHostWindows : public BoardHostWindows {
+ public:
+  std::vector<TWindowHandle> windows;
+  struct Move {
+    TWindowHandle window;
+    std::int32_t left, top, width, height;
+    bool repaint;
+  };
+  std::vector<Move> moves;
+
+  bool IsWindow(TWindowHandle w) override { return std::find(windows.begin(), windows.end(), w) != windows.end(); }
+  void MoveWindow(TWindowHandle w, std::int32_t l, std::int32_t t, std::int32_t width, std::int32_t height,
+                  bool repaint) override {
+    moves.push_back({w, l, t, width, height, repaint});
+  }
+};
+
+struct ErrorRecord {
+  std::u16string message, where;
+};
+
+// One engine for all board tests (building the assets is the slow part), fakes per test,
+// and the error reports of the test.
+class BoardTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!engine) engine = new TdmCommonGraphics();
+  }
+  void SetUp() override {
+    SetErrorSink([this](const std::u16string& m, const std::u16string& w) { errors.push_back({m, w}); });
+  }
+  void TearDown() override { SetErrorSink(nullptr); }
+
+  BoardServices Services() {
+    BoardServices s;
+    s.Settings = &settings;
+    s.Timers = &timers;
+    s.HostWindows = &hostWindows;
+    s.View = &view;
+    return s;
+  }
+  std::unique_ptr<TfmPictavo> NewBoard(const std::u16string& key = u"pictavo") {
+    auto board = std::make_unique<TfmPictavo>(*engine, Services());
+    board->LoadPreferences(key);
+    return board;
+  }
+
+  static inline TdmCommonGraphics* engine = nullptr;
+  FakeSettings settings;
+  FakeTimers timers;
+  FakeView view;
+  FakeHostWindows hostWindows;
+  std::vector<ErrorRecord> errors;
+};
