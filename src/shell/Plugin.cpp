@@ -145,6 +145,13 @@ void Plugin::SelectActiveBoard(std::optional<std::u16string> key) {
   activeKey_ = key ? std::move(*key) : host_.GetActiveKey();
 }
 
+void Plugin::HostPanelSize(std::int32_t& width, std::int32_t& height) {
+  TRect rect;
+  const bool read = hostPanel_ != 0 && platform_.windows.WindowRect(hostPanel_, rect);
+  width = read ? rect.Width() : 0;
+  height = read ? rect.Height() : 0;
+}
+
 void Plugin::PluginProcess(std::int32_t code, const void* buffer, std::int32_t size) {
   // Events come only between start and stop; one outside that finds nothing to act on.
   if (!boardList_) return;

@@ -57,6 +57,9 @@ class Plugin {
   // without one, from the host.
   void SelectActiveBoard(std::optional<std::u16string> key);
 
+  // The width and height of HostPanel's window rectangle; 0 and 0 when it cannot be read.
+  void HostPanelSize(std::int32_t& width, std::int32_t& height);
+
   const HostCalls& Host() const { return host_; }
   platform::Platform& Platform() { return platform_; }
 

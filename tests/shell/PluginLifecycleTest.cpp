@@ -232,6 +232,18 @@ TEST_F(PluginLifecycle, DestroyedWhileStartedLeavesNoHooksAndNoSink) {
   EXPECT_TRUE(host.requests.empty());
 }
 
+TEST_F(PluginLifecycle, HostPanelSizeIsTheWindowRectangleOrNothing) {
+  std::int32_t width = -1, height = -1;
+  plugin.HostPanelSize(width, height);
+  EXPECT_EQ(std::pair(width, height), std::pair(0, 0));
+  ASSERT_EQ(Start(), 1);
+  plugin.HostPanelSize(width, height);
+  EXPECT_EQ(std::pair(width, height), std::pair(800, 560));
+  windows.Destroy(panel);
+  plugin.HostPanelSize(width, height);
+  EXPECT_EQ(std::pair(width, height), std::pair(0, 0));
+}
+
 TEST_F(PluginLifecycle, UserNameAndTabEvents) {
   ASSERT_EQ(Start(), 1);
   host.answers[HostQuery::OwnUserName] = u"Анна";
