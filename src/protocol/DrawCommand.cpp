@@ -4,6 +4,7 @@
 
 #include "engine/Exception.h"
 #include "protocol/CommandFields.h"
+#include "protocol/FontList.h"
 
 namespace {
 
@@ -180,6 +181,21 @@ bool IsBlankText(std::u16string_view text) {
 
 std::uint8_t FontStyleOf(bool bold, bool italic, bool underline) {
   return std::uint8_t((bold ? 1 : 0) + (italic ? 2 : 0) + (underline ? 4 : 0));
+}
+
+std::optional<TTextCommand> MakeTextCommand(std::uint8_t alpha, std::u16string source, const TFont32& font,
+                                            std::int32_t x, std::int32_t y, std::u16string text) {
+  if (IsBlankText(text)) return std::nullopt;
+  TTextCommand c;
+  c.Alpha = alpha;
+  c.Source = std::move(source);
+  c.FontStyle = FontStyleOf(font.Bold, font.Italic, font.Underline);
+  c.FontIndex = FontIndexOf(font.Name);
+  c.FontSize = std::uint8_t(std::clamp(font.Size, 0, 255));
+  c.X = x;
+  c.Y = y;
+  c.Text = std::move(text);
+  return c;
 }
 
 TCommandRead ReadCommand(std::u16string_view element) {

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "engine/Bitmap32.h"
 #include "engine/Geometry.h"
 
 // The drawing commands as plain values, their text form and the reading of a received
@@ -89,6 +91,10 @@ std::u16string EncodeCommand(const TPaintCommand& c);
 bool IsBlankText(std::u16string_view text);
 // The font style digit of the three flags.
 std::uint8_t FontStyleOf(bool bold, bool italic, bool underline);
+// The text command for a text typed in a font: style from its flags, index from its name
+// (FontIndexOf), size in points; nothing when the text is blank.
+std::optional<TTextCommand> MakeTextCommand(std::uint8_t alpha, std::u16string source, const TFont32& font,
+                                            std::int32_t x, std::int32_t y, std::u16string text);
 
 enum class TReadStatus {
   Ignored,  // not a command: empty, shorter than five characters, an unknown code or word

@@ -14,7 +14,7 @@ std::u16string WrapPaintCommand(std::u16string_view command);
 // "]paint[/url]", letter case ignored (A to Z), the two parts not overlapping.
 bool IsPaintMessage(std::u16string_view text);
 
-// The payload of a paint message, or nothing when the text is not one.
+// The payload of a paint message (a view into text), or nothing when the text is not one.
 std::optional<std::u16string_view> PaintPayload(std::u16string_view text);
 
 // The payload split at every TAB, in order: no TAB gives one element, two TABs in a row

@@ -63,6 +63,18 @@ TEST(TextCommand, BlankTextsAreNotSent) {
   for (std::u16string_view text : {u" a ", u"\u00A0", u"x"}) EXPECT_FALSE(IsBlankText(text));
 }
 
+TEST(TextCommand, FromTheFont) {
+  TFont32 font;
+  font.Name = u"tahoma", font.Size = 14, font.Bold = true, font.Italic = true;
+  EXPECT_EQ(MakeTextCommand(255, u"FF0000", font, 100, 50, u"   "), std::nullopt);
+  const auto text = MakeTextCommand(255, u"FF0000", font, 100, 50, u"Hi");
+  ASSERT_TRUE(text);
+  EXPECT_EQ(EncodeCommand(*text), u"TFFFF0000350EГДБТ Hi ");
+  EXPECT_EQ(EncodeCommand(*MakeTextCommand(255, u"FF0000", font, 100, 50, u" a ")), u"TFFFF0000350EГДБТ  a  ");
+  font.Name = u"Wingdings", font.Size = 300, font.Bold = font.Italic = false, font.Underline = true;
+  EXPECT_EQ(EncodeCommand(*MakeTextCommand(55, u"000000", font, 0, 0, u"x")), u"T37000000" u"49FFАААА x ");
+}
+
 TEST(TextCommand, FontIndexAndStyle) {
   EXPECT_EQ(FontIndexOf(u"Arial"), 0);
   EXPECT_EQ(FontIndexOf(u"tahoma"), 5);

@@ -2,14 +2,16 @@
 
 #include <optional>
 
+#include "engine/Texture.h"
 #include "protocol/CommandFields.h"
 #include "protocol/DrawCommand.h"
 #include "protocol/FontList.h"
+#include "protocol/PaintMessage.h"
 
 namespace {
 
-// One row: a command built from values (when given) must encode to `wire`; `wire` must read
-// back as `decoded`, and `decoded` must encode to `canonical` (the wire text itself unless
+// One row: a command built from values (when given) must encode to `wire`; `wire`, sent in
+// its envelope, must read back as `decoded`, and `decoded` must encode to `canonical` (the wire text itself unless
 // the wire text is not the one our encoder writes), which reads back as `decoded` again.
 struct RoundTrip {
   const char* name;
@@ -124,7 +126,13 @@ TEST(CommandRoundTrip, EveryRow) {
     if (row.from) {
       EXPECT_EQ(EncodeCommand(*row.from), row.wire);
     }
-    const TCommandRead read = ReadCommand(row.wire);
+    // The whole road: wrapped, recognised, unwrapped, still one element.
+    const std::u16string message = WrapPaintCommand(row.wire);
+    const auto payload = PaintPayload(message);
+    ASSERT_TRUE(payload);
+    const auto elements = SplitCommands(*payload);
+    ASSERT_EQ(elements.size(), 1u);
+    const TCommandRead read = ReadCommand(elements[0]);
     ASSERT_EQ(read.Status, TReadStatus::Valid);
     EXPECT_TRUE(read.Command == row.decoded);
     const std::u16string again = EncodeCommand(read.Command);
@@ -141,4 +149,24 @@ TEST(CommandRoundTrip, SentLengths) {
   EXPECT_EQ(EncodeCommand(Stamp(u"000000", 1, 1, {})).size(), 17u);
   EXPECT_EQ(EncodeCommand(Fill(255, u"000000", {})).size(), 13u);
   EXPECT_EQ(EncodeCommand(Text(u"000000", 0, 0, 8, {}, u"abc")).size(), 22u);
+}
+
+TEST(CommandRoundTrip, PaintSourcesTravelAsTheirTokens) {
+  const TBitmap32List textures(15, TBitmap32(2, 2, clWhite32));
+  TTexture red, texture;
+  red.SetColor(Color32(255, 0, 0));
+  texture.SetColor(clWhite32);
+  texture.SetTextureIndex(14, textures);
+
+  TFigureCommand sent = Figure(false, red.ToText(), texture.ToText(), 2, 5, {10, 20, 100, 50});
+  EXPECT_EQ(EncodeCommand(sent), u"RFF0000FFT0EFFF205АКАФГДБТ");
+
+  const TCommandRead read = ReadCommand(EncodeCommand(sent));
+  ASSERT_EQ(read.Status, TReadStatus::Valid);
+  TTexture border, fill;
+  border.FromText(std::get<TFigureCommand>(read.Command).BorderSource, textures);
+  fill.FromText(std::get<TFigureCommand>(read.Command).FillSource, textures);
+  EXPECT_EQ(border.Color, Color32(255, 0, 0));
+  EXPECT_EQ(border.TextureIndex, -1);
+  EXPECT_EQ(fill.TextureIndex, 14);
 }
