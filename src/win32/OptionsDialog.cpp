@@ -9,11 +9,11 @@
 #include "dialogs/Options.h"
 #include "engine/ErrorReport.h"
 #include "engine/Exception.h"
+#include "win32/OwnModule.h"
+#include "win32/WideText.h"
 #include "win32/Win32Settings.h"
 
 namespace {
-
-const wchar_t* W(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
 
 struct FontDeleter {
   void operator()(HFONT font) const { DeleteObject(font); }
@@ -22,14 +22,7 @@ using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
 UniqueFont MakeFont(const std::u16string& name, int height) {
   return UniqueFont(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, W(name)));
-}
-
-HINSTANCE OwnModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&OwnModule), &module);
-  return module;
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(name)));
 }
 
 // The thread's other windows are disabled while the dialog runs, as a modal form does.
@@ -118,7 +111,7 @@ HWND CreateControl(HWND dialog, const DialogControl& control, HFONT font) {
   }
   if (control.TabOrder >= 0) style |= WS_TABSTOP;
   const TRect& b = control.Bounds;
-  HWND window = CreateWindowExW(exStyle, className, W(control.Text), style, b.Left, b.Top, b.Width(), b.Height(), dialog,
+  HWND window = CreateWindowExW(exStyle, className, Wide(control.Text), style, b.Left, b.Top, b.Width(), b.Height(), dialog,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id)), OwnModule(), nullptr);
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return window;
@@ -140,7 +133,7 @@ void AddHints(HWND dialog, DialogRun& run) {
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = dialog;
     tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, control->Id));
-    tool.lpszText = const_cast<wchar_t*>(W(text));
+    tool.lpszText = const_cast<wchar_t*>(Wide(text));
     SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   }
 }
@@ -197,8 +190,8 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
       } catch (const Exception& e) {
         ReportError(e.Message(), u"TfrmOptions.FormShow()");
       }
-      SetDlgItemTextW(dialog, run->form.eChannel.Id, W(run->form.eChannel.Text));
-      SetDlgItemTextW(dialog, run->form.ePrompterName.Id, W(run->form.ePrompterName.Text));
+      SetDlgItemTextW(dialog, run->form.eChannel.Id, Wide(run->form.eChannel.Text));
+      SetDlgItemTextW(dialog, run->form.ePrompterName.Id, Wide(run->form.ePrompterName.Text));
       // Focus goes to the first control in tab order, as a form does.
       SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetNextDlgTabItem(dialog, nullptr, FALSE)), TRUE);
       return FALSE;

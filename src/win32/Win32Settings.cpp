@@ -8,7 +8,7 @@
 
 namespace {
 
-std::wstring Wide(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring WidePath(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 
 // "<what> <path>: <system message>", in the user's language where Windows has it.
 [[noreturn]] void Fail(const char16_t* what, const std::u16string& path, DWORD error) {
@@ -43,7 +43,7 @@ constexpr LONGLONG kMaxFileSize = 64 << 20;
 class FileStore final : public platform::FileStore {
  public:
   std::optional<std::string> ReadAll(const std::u16string& path) override {
-    UniqueHandle file = Open(Wide(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
+    UniqueHandle file = Open(WidePath(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
     if (!file) {
       const DWORD error = GetLastError();
       if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
@@ -66,7 +66,7 @@ class FileStore final : public platform::FileStore {
   }
 
   void WriteAllAtomic(const std::u16string& path, std::string_view bytes) override {
-    const std::wstring target = Wide(path);
+    const std::wstring target = WidePath(path);
     const std::size_t slash = target.find_last_of(L"\\/");
     const std::wstring folder = slash == target.npos ? L"." : target.substr(0, slash + 1);
     // A unique name, so two host processes sharing the folder never write one temporary file.

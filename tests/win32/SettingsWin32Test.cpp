@@ -216,14 +216,27 @@ TEST_F(OptionsDialogTest, LooksAsDesigned) {
   });
 }
 
-TEST_F(OptionsDialogTest, OkStoresTrimmedTextsTypedIntoTheEdits) {
-  Run([](HWND dialog) {
-    SendDlgItemMessageW(dialog, OptionsDialogIds::eChannel, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"  #art  "));
-    SendDlgItemMessageW(dialog, OptionsDialogIds::ePrompterName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\tRelay "));
-    SendDlgItemMessageW(dialog, OptionsDialogIds::bOK, BM_CLICK, 0, 0);
-  });
-  EXPECT_EQ(Stored(u"PaintChannel"), u"#art");
-  EXPECT_EQ(Stored(u"PaintPrompterName"), u"Relay");
+// OK is the default button: Enter in an edit presses it too.
+TEST_F(OptionsDialogTest, OkAndEnterStoreTheTextsTrimmed) {
+  const std::function<void(HWND)> presses[] = {
+      [](HWND dialog) { SendDlgItemMessageW(dialog, OptionsDialogIds::bOK, BM_CLICK, 0, 0); },
+      [](HWND dialog) {
+        HWND edit = GetDlgItem(dialog, OptionsDialogIds::ePrompterName);
+        SetFocus(edit);
+        PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+      },
+  };
+  int round = 0;
+  for (const auto& press : presses) {
+    const std::wstring channel = L"  #art" + std::to_wstring(++round) + L"  ";
+    Run([&](HWND dialog) {
+      SendDlgItemMessageW(dialog, OptionsDialogIds::eChannel, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(channel.c_str()));
+      SendDlgItemMessageW(dialog, OptionsDialogIds::ePrompterName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\tRelay "));
+      press(dialog);
+    });
+    EXPECT_EQ(Stored(u"PaintChannel"), u"#art" + std::u16string(1, char16_t(u'0' + round)));
+    EXPECT_EQ(Stored(u"PaintPrompterName"), u"Relay");
+  }
 }
 
 TEST_F(OptionsDialogTest, CancelEscapeAndTheCloseIconStoreNothing) {
