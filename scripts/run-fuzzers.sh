@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs each fuzz target for a fixed number of inputs from a fixed seed, starting from the
+# committed seeds (a copy, so the tree stays clean). Exits non-zero on the first finding.
+set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bin="$here/build/fuzz/fuzz"
+runs="${FUZZ_RUNS:-200000}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failed=0 passed=0
+for target in "$bin"/fuzz_*; do
+  name="${target##*/fuzz_}"
+  mkdir -p "$work/$name"
+  cp "$here/fuzz/corpus/$name/"* "$work/$name/" 2>/dev/null || true
+  if (cd "$work" && "$target" -seed=1 -runs="$runs" -max_len=1024 "$work/$name" >"$work/$name.log" 2>&1); then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "fuzz_$name found a fault:" >&2
+    tail -n 30 "$work/$name.log" >&2
+  fi
+done
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
