@@ -29,3 +29,13 @@ pictavo_e2e_exit(host_fails 1 "FAILED at line 3: no log line with no such line" 
                  "3 expectation\\(s\\) failed")
 pictavo_e2e_exit(host_script_error 2 "script error at line 3: unknown command no-such-command"
                  "report=\"stop\"")
+
+# The plug-in: its export table and imports (natively, with objdump), then scenarios.
+add_test(NAME e2e_exports
+         COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DDLL=$<TARGET_FILE:Pictavo>
+                 -DMODULE=Pictavo.dll.plplug -P ${E2E_DIR}/CheckExports.cmake)
+foreach(scenario lifecycle get_data second_start options_before_start short_events options_dialog)
+  pictavo_e2e(${scenario} Pictavo)
+endforeach()
+pictavo_e2e(no_main_window Pictavo --main-class TfOtherClient)
+pictavo_e2e(demo Pictavo --screenshot ${CMAKE_CURRENT_BINARY_DIR}/demo.png)

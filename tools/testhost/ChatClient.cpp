@@ -117,6 +117,11 @@ void ChatClient::Resize(int clientWidth, int clientHeight) {
   SetWindowPos(main_, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
 }
 
+void ChatClient::SetOwnName(const std::wstring& name) {
+  ownName_ = name;
+  InvalidateRect(strip_, nullptr, TRUE);
+}
+
 // The panel fills the client area below the tab strip; every chat view fills the panel
 // (the plug-in moves the view of a docked board below the board when it sees the size).
 void ChatClient::Layout() {
@@ -143,6 +148,10 @@ void ChatClient::PaintStrip(HDC dc) {
     tabRects_.push_back(r);
     x = r.right + 2;
   }
+  RECT r{};
+  GetClientRect(strip_, &r);
+  r.right -= 8;
+  DrawTextW(dc, ownName_.c_str(), int(ownName_.size()), &r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 void ChatClient::PaintView(HWND view, HDC dc) {

@@ -30,6 +30,7 @@ class ChatClient {
   const std::wstring& ActiveKey() const { return active_; }
   void AddLine(const std::wstring& key, const std::wstring& line);
   void Resize(int clientWidth, int clientHeight);
+  void SetOwnName(const std::wstring& name);  // shown at the right of the tab strip
 
   std::function<void(const std::wstring& key)> onTabClicked;
   std::function<void(int command)> onCommand;
@@ -49,7 +50,7 @@ class ChatClient {
   bool closed_ = false;
   std::vector<std::unique_ptr<Tab>> tabs_;
   std::vector<RECT> tabRects_;
-  std::wstring active_;
+  std::wstring active_, ownName_;
 };
 
 constexpr int kTabStripHeight = 24;

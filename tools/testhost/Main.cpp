@@ -19,7 +19,12 @@ namespace {
 const char kUsage[] =
     "usage: testhost --plugin DLL [--script FILE|-] [--settings DIR] [--screenshot PATH]\n"
     "                [--set NAME=VALUE] [--main-class NAME] [--size WxH] [--timeout SECONDS]\n"
-    "                [--interactive]\n";
+    "                [--interactive]\n"
+    "  --settings DIR     the plug-in's folder (query 2010); default: a fresh one, removed at exit\n"
+    "  --screenshot PATH  the script's ${SCREENSHOT}; --set NAME=VALUE: its ${NAME}\n"
+    "  --main-class NAME  the main window's class instead of TfChatClient\n"
+    "  --interactive      after the script, run until the main window is closed\n"
+    "  --timeout SECONDS  give up after that long (default 60, 0: never)\n";
 
 DWORD timeoutSeconds = 60;
 
@@ -84,7 +89,7 @@ int wmain(int argc, wchar_t** argv) {
     if (arg == L"--plugin") pluginPath = WindowsPath(value);
     else if (arg == L"--script") scriptPath = value;
     else if (arg == L"--settings") settingsDir = WindowsPath(value);
-    else if (arg == L"--screenshot") variables["SCREENSHOT"] = ToUtf8(WindowsPath(value));
+    else if (arg == L"--screenshot") variables["SCREENSHOT"] = ToUtf8(value);
     else if (arg == L"--main-class") mainClass = value;
     else if (arg == L"--timeout") timeoutSeconds = DWORD(_wtoi(value.c_str()));
     else if (arg == L"--size" && swscanf(value.c_str(), L"%dx%d", &width, &height) == 2) continue;

@@ -67,11 +67,12 @@ void PluginLink::ShowAbout() {
   Log().Add("about returned");
 }
 
-void PluginLink::Deliver(int32_t event, const std::vector<uint8_t>& bytes, const std::string& description) {
+void PluginLink::Deliver(int32_t event, const std::vector<uint8_t>& bytes, int32_t size,
+                         const std::string& description) {
   Log().Add("event " + std::to_string(event) + (description.empty() ? "" : " " + description));
   // A buffer of exactly the event's size: a plug-in that reads past it reads past the heap block.
   std::vector<uint8_t> copy(bytes);
-  process_(event, copy.empty() ? nullptr : copy.data(), int32_t(copy.size()));
+  process_(event, copy.empty() ? nullptr : copy.data(), size);
 }
 
 int32_t PluginLink::GetData(int32_t code, void* buffer, int32_t size) {

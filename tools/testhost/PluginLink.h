@@ -26,7 +26,11 @@ class PluginLink {
   void ShowOptions();
   void ShowAbout();
   // PluginProcess with a buffer of exactly these bytes; description goes to the log.
-  void Deliver(int32_t event, const std::vector<uint8_t>& bytes, const std::string& description);
+  void Deliver(int32_t event, const std::vector<uint8_t>& bytes, const std::string& description) {
+    Deliver(event, bytes, int32_t(bytes.size()), description);
+  }
+  // The same with another size than the bytes' (a host fault the plug-in must survive).
+  void Deliver(int32_t event, const std::vector<uint8_t>& bytes, int32_t size, const std::string& description);
   int32_t GetData(int32_t code, void* buffer, int32_t size);
   // Hands the plug-in the echoes of its channel posts, after the call that posted them.
   void FlushEchoes();

@@ -241,15 +241,19 @@ void Script::Define() {
     }
     link_.Deliver(a.Int(1), out.Bytes(), "fields");
   };
-  c["raw-event"] = [this](Args& a) {  // raw-event CODE HEX
-    a.AtMost(2);
+  // raw-event CODE [HEX [size N]]: N (at most the bytes given, or negative) as the size.
+  c["raw-event"] = [this](Args& a) {
+    a.AtMost(4);
     std::vector<uint8_t> bytes;
-    if (a.Count() == 2 && !ParseHex(a.Word(2), bytes)) throw ScriptError("raw-event: bad hex");
-    link_.Deliver(a.Int(1), bytes, "raw " + Hex(bytes.data(), bytes.size()));
+    if (a.Count() >= 2 && !ParseHex(a.Word(2), bytes)) throw ScriptError("raw-event: bad hex");
+    int32_t size = a.Has(3, "size") ? a.Int(4) : int32_t(bytes.size());
+    if (size > int32_t(bytes.size())) throw ScriptError("raw-event: size past the bytes given");
+    link_.Deliver(a.Int(1), bytes, size, "raw " + Hex(bytes.data(), bytes.size()) + " size " + std::to_string(size));
   };
   c["state"] = [this](Args& a) { Notify(3, PluginLink::OneInt(a.Int(1)), "state=" + a.Word(1)); };
   c["sign-in"] = [this](Args& a) {
     link_.ownName = a.Text(1);
+    client_.SetOwnName(link_.ownName);
     Notify(3, PluginLink::OneInt(2), "state=2");
     Notify(7, PluginLink::OwnName(link_.ownName), "name=" + Quote(link_.ownName));
   };
@@ -329,7 +333,7 @@ void Script::Define() {
     if (window) RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     if (!Capture(window, lastShot_)) throw ScriptError("screenshot: capture failed");
     if (!SaveImage(path, lastShot_)) throw ScriptError("screenshot: cannot write " + a.Word(1));
-    Log().Add("screenshot " + ToUtf8(path) + " " + std::to_string(lastShot_.width) + "x" +
+    Log().Add("screenshot " + a.Word(1) + " " + std::to_string(lastShot_.width) + "x" +
               std::to_string(lastShot_.height));
   };
   // expect-color X Y W H RRGGBB [any]: every pixel (or one) of the region in the last screenshot.
