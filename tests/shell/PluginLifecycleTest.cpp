@@ -295,11 +295,14 @@ TEST_F(PluginLifecycle, ShortNegativeAndUnknownEventsChangeNothing) {
   EXPECT_TRUE(host.requests.empty());
 }
 
-TEST_F(PluginLifecycle, EventsBeforeStartAreIgnored) {
+TEST_F(PluginLifecycle, EventsAndStopBeforeStartDoNothing) {
   Event(7, HostBytes({u"", u"", 0, u"Вася"}));
   Event(3, HostBytes({2}));
   EXPECT_EQ(plugin.OwnUserName(), u"");
   EXPECT_TRUE(host.queries.empty());
+  plugin.PluginStop();
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_FALSE(SettingsWritten());
 }
 
 }  // namespace
