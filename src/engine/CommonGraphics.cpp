@@ -107,8 +107,9 @@ TRect TdmCommonGraphics::DrawPolyLine(std::span<const TPoint> points, TBitmap32&
       mask.Clear(clBlack32);
       touched = mask.BoundsRect();
     }
+    const TSweepPen sweep(pen);
     for (std::int32_t s = range.First; s < range.First + range.Count; ++s)
-      touched = Union(touched, SweepSegment(mask, pen, pts[std::size_t(s)], pts[std::size_t(s) + 1]));
+      touched = Union(touched, sweep.Sweep(mask, pts[std::size_t(s)], pts[std::size_t(s) + 1]));
     mask.Changed();
     PaintThroughMask(dst, mask, source);
   });

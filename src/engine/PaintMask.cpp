@@ -2,13 +2,75 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/Exception.h"
 
 namespace {
+
 void RequireSameSize(const TBitmap32& dst, const TBitmap32& mask) {
   if (dst.Width() != mask.Width() || dst.Height() != mask.Height())
     throw Exception(u"The mask and the output differ in size");
 }
+
+// d[i] := colour channels of rgb[i] (or of colour when rgb is null), alpha := Intensity(m[i]).
+void PaintRun(TColor32* d, const TColor32* m, const TColor32* rgb, TColor32 colour, std::int32_t n) {
+  std::int32_t i = 0;
+#if defined(__SSE2__)
+  // Four pixels at a time: the even bytes (blue, red) and odd bytes (green, alpha) as 16-bit
+  // lanes, multiply-added with the weights 21, 61 and 174, 0.
+  const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
+  const __m128i evenWeights = _mm_set1_epi32((61 << 16) | 21);
+  const __m128i oddWeights = _mm_set1_epi32(174);
+  const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i fill = _mm_and_si128(_mm_set1_epi32(static_cast<int>(colour)), rgbMask);
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
+    const __m128i even = _mm_and_si128(v, lowBytes);
+    const __m128i odd = _mm_and_si128(_mm_srli_epi16(v, 8), lowBytes);
+    const __m128i sum = _mm_add_epi32(_mm_madd_epi16(even, evenWeights), _mm_madd_epi16(odd, oddWeights));
+    const __m128i alpha = _mm_slli_epi32(_mm_srli_epi32(sum, 8), 24);
+    const __m128i colours =
+        rgb ? _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + i)), rgbMask) : fill;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(colours, alpha));
+  }
+#endif
+  for (; i < n; ++i) d[i] = ((rgb ? rgb[i] : colour) & 0x00FFFFFFu) | (TColor32(Intensity(m[i])) << 24);
+}
+
+// Paints the rows and columns of area: the source's colour, or the texture tiled from
+// (0, 0), with alpha from the mask.
+void PaintArea(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area) {
+  const TBitmap32& tex = source.Bitmap;
+  const bool tiled = !source.IsColor;
+  if (tiled && tex.Empty()) {
+    // An empty texture paints nothing: the colours stay, the alpha still follows the mask.
+    for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
+      TColor32* d = dst.Row(y).data();
+      PaintRun(d + area.Left, mask.Row(y).data() + area.Left, d + area.Left, 0, area.Width());
+    }
+    return;
+  }
+  for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
+    TColor32* d = dst.Row(y).data();
+    const TColor32* m = mask.Row(y).data();
+    if (!tiled) {
+      PaintRun(d + area.Left, m + area.Left, nullptr, source.Color, area.Width());
+      continue;
+    }
+    // Runs of one texture row, anchored at x = 0.
+    const TColor32* t = tex.Row(y % tex.Height()).data();
+    for (std::int32_t x = area.Left; x < area.Right;) {
+      const std::int32_t tx = x % tex.Width();
+      const std::int32_t n = std::min(tex.Width() - tx, area.Right - x);
+      PaintRun(d + x, m + x, t + tx, 0, n);
+      x += n;
+    }
+  }
+}
+
 }  // namespace
 
 void FillWithSource(TBitmap32& dst, const TTexture& source) {
@@ -19,22 +81,18 @@ void FillWithSource(TBitmap32& dst, const TTexture& source) {
   const TBitmap32& tex = source.Bitmap;
   const std::int32_t tw = tex.Width(), th = tex.Height();
   if (tw <= 0 || th <= 0) return;
-  for (std::int32_t y = 0; y < dst.Height(); ++y) {
-    auto from = tex.Row(y % th);
-    auto to = dst.Row(y);
-    for (std::int32_t x = 0; x < dst.Width(); x += tw) {
-      const std::int32_t n = std::min(tw, dst.Width() - x);
-      std::copy(from.begin(), from.begin() + n, to.begin() + x);
+  // Columns outer, rows inner, each tile a block copy clipped at the right and bottom.
+  for (std::int32_t left = 0; left < dst.Width(); left += tw)
+    for (std::int32_t top = 0; top < dst.Height(); top += th) {
+      const std::int32_t w = std::min(tw, dst.Width() - left), h = std::min(th, dst.Height() - top);
+      for (std::int32_t y = 0; y < h; ++y) std::copy_n(tex.Row(y).data(), w, dst.Row(top + y).data() + left);
     }
-  }
 }
 
 void SetAlphaFromMask(TBitmap32& dst, const TBitmap32& mask) {
   RequireSameSize(dst, mask);
-  const std::size_t n = std::size_t(dst.Width()) * dst.Height();
-  TColor32* d = dst.Bits();
-  const TColor32* m = mask.Bits();
-  for (std::size_t i = 0; i < n; ++i) d[i] = (d[i] & 0x00FFFFFFu) | (TColor32(Intensity(m[i])) << 24);
+  const std::int32_t n = dst.Width() * dst.Height();
+  PaintRun(dst.Bits(), mask.Bits(), dst.Bits(), 0, n);
 }
 
 TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source) {
@@ -50,17 +108,7 @@ TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& so
       TBitmap32& b;
       ~Close() { b.EndUpdate(); }
     } close{dst};
-    if (r == dst.BoundsRect()) {
-    FillWithSource(dst, source);
-    SetAlphaFromMask(dst, mask);
-  } else {
-    // TODO fast
-    TBitmap32 tmp(dst.Width(), dst.Height());
-    FillWithSource(tmp, source);
-    for (std::int32_t y = r.Top; y < r.Bottom; ++y)
-      for (std::int32_t x = r.Left; x < r.Right; ++x)
-        dst.Pixel(x, y) = (tmp.Pixel(x, y) & 0x00FFFFFFu) | (TColor32(Intensity(mask.Pixel(x, y))) << 24);
-  }
+    PaintArea(dst, mask, source, r);
   }
   dst.Changed();
   return r;

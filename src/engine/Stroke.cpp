@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/Blend.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -84,14 +89,132 @@ TRect SweepLine(TBitmap32& bitmap, std::int32_t x1, std::int32_t y1, std::int32_
   return touched;
 }
 
-TRect SweepSegment(TBitmap32& mask, const TBitmap32& pen, TPoint a, TPoint b) {
-  const std::int32_t ox = pen.Width() / 2, oy = pen.Height() / 2;
-  TRect touched;
-  for (std::int32_t px = 0; px < pen.Width(); ++px)
-    for (std::int32_t py = 0; py < pen.Height(); ++py) {
-      const TColor32 c = pen.Pixel(px, py);
-      if (AlphaComponent(c) == 0) continue;
-      touched = Union(touched, SweepLine(mask, a.X + px - ox, a.Y + py - oy, b.X + px - ox, b.Y + py - oy, c));
+namespace {
+
+// The nearest pixel and its neighbour of step i of a sweep from a to b, with the gamma
+// weights of both; the same split as SweepLine.
+struct SweepStep {
+  TPoint Near, Far;
+  std::uint32_t NearWeight, FarWeight;
+};
+
+SweepStep StepOf(TPoint a, TPoint b, std::int64_t i) {
+  const std::int64_t dx = std::int64_t(b.X) - a.X, dy = std::int64_t(b.Y) - a.Y;
+  const std::int64_t adx = std::llabs(dx), ady = std::llabs(dy), steps = std::max(adx, ady);
+  const std::int32_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  if (steps == 0) return {a, a, 255, 0};
+  if (adx >= ady) {
+    const std::int64_t num = i * ady, r = num % steps;
+    const TPoint n{static_cast<std::int32_t>(a.X + sx * i), static_cast<std::int32_t>(a.Y + sy * (num / steps))};
+    return {n, {n.X, n.Y + sy}, kGamma[SweepCoverageIndex(steps - r, steps)], kGamma[SweepCoverageIndex(r, steps)]};
+  }
+  const std::int64_t num = i * adx, r = num % steps;
+  const TPoint n{static_cast<std::int32_t>(a.X + sx * (num / steps)), static_cast<std::int32_t>(a.Y + sy * i)};
+  return {n, {n.X + sx, n.Y}, kGamma[SweepCoverageIndex(steps - r, steps)], kGamma[SweepCoverageIndex(r, steps)]};
+}
+
+bool IsWhitePen(const TBitmap32& pen) {
+  for (std::int32_t y = 0; y < pen.Height(); ++y)
+    for (TColor32 c : pen.Row(y))
+      if (AlphaComponent(c) != 0 && (c & 0x00FFFFFFu) != 0x00FFFFFFu) return false;
+  return true;
+}
+
+// Rectangle of the pen's pixels with alpha above 0, relative to the pen.
+TRect InkOf(const TBitmap32& pen) {
+  TRect r;
+  for (std::int32_t y = 0; y < pen.Height(); ++y)
+    for (std::int32_t x = 0; x < pen.Width(); ++x)
+      if (AlphaComponent(pen.Pixel(x, y)) != 0) r = Union(r, {x, y, x + 1, y + 1});
+  return r;
+}
+
+// Blends the whole pen with its top-left corner at (left, top), each pixel at weight
+// g x alpha / 255, any pen colours. Clipped.
+void BlendPen(TBitmap32& mask, const TBitmap32& pen, const TRect& ink, std::int32_t left, std::int32_t top,
+              std::uint32_t g) {
+  const TRect area = Intersect({left + ink.Left, top + ink.Top, left + ink.Right, top + ink.Bottom}, mask.BoundsRect());
+  for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
+    TColor32* m = mask.Row(y).data();
+    const TColor32* p = pen.Row(y - top).data() - left;
+    for (std::int32_t x = area.Left; x < area.Right; ++x) {
+      const std::uint32_t w = Div255(g * AlphaComponent(p[x]));
+      if (w != 0) m[x] = (BlendPixel(m[x], p[x], w) & 0x00FFFFFFu) | (m[x] & 0xFF000000u);
     }
+  }
+}
+
+// The same for a white pen, as bytes: alpha[] holds each pen pixel's alpha in its blue,
+// green and red bytes and 0 in its alpha byte, so every mask byte is
+// m + (255 - m) x (g x alpha / 255) / 255 and the mask's alpha stays.
+void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std::int32_t penWidth, const TRect& ink,
+                   std::int32_t left, std::int32_t top, std::uint32_t g) {
+  const TRect area = Intersect({left + ink.Left, top + ink.Top, left + ink.Right, top + ink.Bottom}, mask.BoundsRect());
+  const std::size_t bytes = std::size_t(area.Width()) * 4;
+  for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
+    auto* m = reinterpret_cast<std::uint8_t*>(mask.Row(y).data() + area.Left);
+    const std::uint8_t* a = alpha.data() + (std::size_t(y - top) * penWidth + (area.Left - left)) * 4;
+    std::size_t b = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), g16 = _mm_set1_epi16(static_cast<short>(g));
+    const __m128i c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi16(255);
+    auto div255 = [&](__m128i x) {
+      x = _mm_add_epi16(x, c128);
+      return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; b + 16 <= bytes; b += 16) {
+      const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + b));
+      const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + b));
+      __m128i half[2];
+      for (int k = 0; k < 2; ++k) {
+        const __m128i m16 = k ? _mm_unpackhi_epi8(mv, zero) : _mm_unpacklo_epi8(mv, zero);
+        const __m128i a16 = k ? _mm_unpackhi_epi8(av, zero) : _mm_unpacklo_epi8(av, zero);
+        const __m128i w = div255(_mm_mullo_epi16(a16, g16));
+        half[k] = _mm_add_epi16(m16, div255(_mm_mullo_epi16(_mm_sub_epi16(c255, m16), w)));
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(m + b), _mm_packus_epi16(half[0], half[1]));
+    }
+#endif
+    for (; b < bytes; ++b) m[b] = static_cast<std::uint8_t>(m[b] + Div255((255u - m[b]) * Div255(g * a[b])));
+  }
+}
+
+}  // namespace
+
+TSweepPen::TSweepPen(const TBitmap32& pen) : pen_(pen), ink_(InkOf(pen)), white_(IsWhitePen(pen)) {
+  if (!white_) return;
+  alpha_.resize(std::size_t(pen.Width()) * pen.Height() * 4);
+  for (std::size_t i = 0; i < alpha_.size() / 4; ++i) {
+    const std::uint8_t v = AlphaComponent(pen.Bits()[i]);
+    alpha_[i * 4] = alpha_[i * 4 + 1] = alpha_[i * 4 + 2] = v;
+    alpha_[i * 4 + 3] = 0;
+  }
+}
+
+TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
+  // Every pen pixel traces its own line from a to b. All those lines are parallel and
+  // share their steps, so step by step the whole pen is blended at the step's nearest
+  // pixel and at its neighbour; each pixel of every line is blended exactly as SweepLine
+  // would (only the order of the blends on one mask pixel differs, which for the white
+  // pens moves results by rounding at most).
+  if (ink_.IsEmpty()) return {};
+  const std::int32_t ox = pen_.Width() / 2, oy = pen_.Height() / 2;
+  const std::int64_t steps = std::max(std::llabs(std::int64_t(b.X) - a.X), std::llabs(std::int64_t(b.Y) - a.Y));
+  TRect touched;
+  auto blend = [&](TPoint at, std::uint32_t g) {
+    if (g == 0) return;
+    const std::int32_t left = at.X - ox, top = at.Y - oy;
+    if (white_) BlendWhitePen(mask, alpha_, pen_.Width(), ink_, left, top, g);
+    else BlendPen(mask, pen_, ink_, left, top, g);
+    touched = Union(touched, Intersect({left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom},
+                                       mask.BoundsRect()));
+  };
+  for (std::int64_t i = 0; i <= steps; ++i) {
+    const SweepStep step = StepOf(a, b, i);
+    blend(step.Near, step.NearWeight);
+    blend(step.Far, step.FarWeight);
+  }
   return touched;
 }
+
+TRect SweepSegment(TBitmap32& mask, const TBitmap32& pen, TPoint a, TPoint b) { return TSweepPen(pen).Sweep(mask, a, b); }

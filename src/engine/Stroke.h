@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/Bitmap32.h"
 #include "engine/Geometry.h"
@@ -15,6 +16,21 @@ TRect SweepLine(TBitmap32& bitmap, std::int32_t x1, std::int32_t y1, std::int32_
 // from a to b, pen pixel (px, py) lying at (px - width / 2, py - height / 2) relative to
 // the point; columns outer, rows inner. Returns the rectangle touched.
 TRect SweepSegment(TBitmap32& mask, const TBitmap32& pen, TPoint a, TPoint b);
+
+// A pen prepared once for sweeping many segments (SweepSegment prepares one per call).
+// Step by step along the segment the whole pen is blended at once; the pen bitmap must
+// outlive this object and stay unchanged.
+class TSweepPen {
+ public:
+  explicit TSweepPen(const TBitmap32& pen);
+  TRect Sweep(TBitmap32& mask, TPoint a, TPoint b) const;
+
+ private:
+  const TBitmap32& pen_;
+  TRect ink_;                        // pixels with alpha above 0
+  bool white_;                       // every such pixel white: the byte-wise fast path
+  std::vector<std::uint8_t> alpha_;  // white pens: alpha in the colour bytes, 0 in alpha
+};
 
 // The segments a DrawPolyLine call draws: [first, count) of n - 1 segments for n >= 2
 // points; newSegments 0 means all of them.
