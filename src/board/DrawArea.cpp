@@ -4,18 +4,9 @@
 
 #include "engine/Blend.h"
 
-TPictureLayer& TDrawArea::AddLayer() {
-  Layers.push_back(std::make_unique<TPictureLayer>());
-  return *Layers.back();
-}
-
-void TDrawArea::MoveLayer(std::int32_t from, std::int32_t to) {
-  const std::int32_t last = LayerCount() - 1;
-  if (from < 0 || from > last) return;
-  to = std::clamp(to, 0, last);
-  auto layer = std::move(Layers[std::size_t(from)]);
-  Layers.erase(Layers.begin() + from);
-  Layers.insert(Layers.begin() + to, std::move(layer));
+TPictureLayer& TDrawArea::AddLayer(const TBitmap32& bitmap, const TRect& location) {
+  Layers.push_back({&bitmap, location, true});
+  return Layers.back();
 }
 
 TRect TDrawArea::Compose(TBitmap32& dst, const TRect& area) const {
@@ -48,10 +39,10 @@ void TDrawArea::ComposeAt(TBitmap32& dst, TPoint origin) const {
     auto from = Picture.Row(y + origin.Y);
     std::copy(from.begin() + origin.X, from.begin() + origin.X + dst.Width(), dst.Row(y).begin());
   }
-  for (const auto& layer : Layers) {
-    if (!layer->Visible) continue;
-    const TRect& at = layer->Location;
-    DrawBitmap(dst, {at.Left - origin.X, at.Top - origin.Y, at.Right - origin.X, at.Bottom - origin.Y}, layer->Bitmap);
+  for (const TPictureLayer& layer : Layers) {
+    if (!layer.Visible || layer.Bitmap == nullptr) continue;
+    const TRect& at = layer.Location;
+    DrawBitmap(dst, {at.Left - origin.X, at.Top - origin.Y, at.Right - origin.X, at.Bottom - origin.Y}, *layer.Bitmap);
   }
 }
 

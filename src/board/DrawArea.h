@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "board/Controls.h"
@@ -8,30 +7,31 @@
 #include "engine/Geometry.h"
 
 // One bitmap layer over the picture: drawn with its bitmap's DrawMode and MasterAlpha at
-// the top-left corner of Location, only while Visible.
+// the top-left corner of Location, only while Visible. The bitmap belongs to whoever keeps
+// the layer's content (the history, the board's preview).
 struct TPictureLayer {
-  TBitmap32 Bitmap;
+  const TBitmap32* Bitmap = nullptr;
   TRect Location;
   bool Visible = true;
 };
 
 // The drawing area: the picture (its own bitmap) with a stack of layers above it, index 0
 // the lowest. What it shows is Compose's result; the view only copies that to the screen.
+// The Picture object stays the same for the area's life (the history refers to it).
 class TDrawArea : public TControl {
  public:
   using TControl::TControl;
 
   TBitmap32 Picture;
-  std::vector<std::unique_ptr<TPictureLayer>> Layers;
+  std::vector<TPictureLayer> Layers;
   std::u16string ResamplerClassName = u"TNearestResampler";
   std::int32_t Scale = 1;
 
   std::int32_t LayerCount() const { return static_cast<std::int32_t>(Layers.size()); }
-  TPictureLayer& Layer(std::int32_t index) { return *Layers[std::size_t(index)]; }
-  const TPictureLayer& Layer(std::int32_t index) const { return *Layers[std::size_t(index)]; }
-  TPictureLayer& AddLayer();
-  // Gives the layer at `from` the index `to`; the layers between close up.
-  void MoveLayer(std::int32_t from, std::int32_t to);
+  TPictureLayer& Layer(std::int32_t index) { return Layers[std::size_t(index)]; }
+  const TPictureLayer& Layer(std::int32_t index) const { return Layers[std::size_t(index)]; }
+  // A new top layer showing bitmap over location.
+  TPictureLayer& AddLayer(const TBitmap32& bitmap, const TRect& location);
 
   // The picture as shown, over `area` (picture coordinates, clipped to the picture): the
   // picture's pixels, then every visible layer blended over them in index order. Writes

@@ -7,6 +7,7 @@
 #include "engine/ErrorReport.h"
 #include "engine/Exception.h"
 #include "engine/Guarded.h"
+#include "protocol/DrawCommand.h"
 
 namespace {
 
@@ -77,8 +78,7 @@ void TfmPictavo::FormCreate() {
   ChatWindow = 0;
   BoardKey.clear();
   BorderNone = true;
-  UndoCount = 0;
-  CreateLayers();
+  CreateLayers();  // with a new history: UndoCount 0
   SwapSources = false;
   MaskBitmap = std::make_unique<TBitmap32>(iDrawArea.Width, iDrawArea.Height, clBlack32);
   BrushBitmap = std::make_unique<TMyBitmap32>();
@@ -148,19 +148,16 @@ void TfmPictavo::CreateLayers() {
   iDrawArea.SetBounds(0, 0, PictureWidth, PictureHeight);
   iDrawArea.Layers.clear();
   iDrawArea.BeginUpdate();
-  for (std::int32_t i = 0; i < LayerCount; ++i) {
-    TPictureLayer& layer = iDrawArea.AddLayer();
-    layer.Bitmap.DrawMode = TDrawMode::dmBlend;
-    layer.Bitmap.SetSize(iDrawArea.Width, iDrawArea.Height);
-    layer.Bitmap.MasterAlpha = 255;
-    layer.Bitmap.Clear(0);
-    layer.Location = {0, 0, iDrawArea.Width, iDrawArea.Height};
-  }
-  iDrawArea.Picture = TBitmap32();
-  iDrawArea.Picture.SetSize(iDrawArea.Width, iDrawArea.Height);
-  iDrawArea.Picture.Clear(clWhite32);
+  // The picture object stays; the history keeps a reference to it.
+  iDrawArea.Picture.SetSize(iDrawArea.Width, iDrawArea.Height, clWhite32);
+  History = std::make_unique<TPaintHistory>(iDrawArea.Picture, [this](bool isUndo) { SendUndoRedo(isUndo); });
+  previewBitmap_.SetSize(iDrawArea.Width, iDrawArea.Height, clTransparent32);
+  previewBitmap_.DrawMode = TDrawMode::dmBlend;
+  const TRect location{0, 0, iDrawArea.Width, iDrawArea.Height};
+  for (const TBitmap32& layer : History->HistoryLayers()) iDrawArea.AddLayer(layer, location);
+  iDrawArea.AddLayer(previewBitmap_, location);
   iDrawArea.EndUpdate();
-  PreviewBitmap().MasterAlpha = static_cast<std::uint8_t>(ToolAlpha());
+  previewBitmap_.MasterAlpha = static_cast<std::uint8_t>(ToolAlpha());
 }
 
 TBitmap32 TfmPictavo::ComposedPicture() const {
@@ -248,9 +245,36 @@ std::int32_t TfmPictavo::CurrentShape() const {
   return shape;
 }
 
-void TfmPictavo::UpdateTimerTimer() {
-  sSBUndo.Enabled = CanUndo();
-  sSBRedo.Enabled = CanRedo();
+void TfmPictavo::UpdateTimerTimer() { History->UpdateTimerTimer(sSBUndo.Enabled, sSBRedo.Enabled); }
+
+void TfmPictavo::Undo(bool send) {
+  History->Undo(send);
+  iDrawArea.Changed();
+}
+
+void TfmPictavo::Redo(bool send) {
+  History->Redo(send);
+  iDrawArea.Changed();
+}
+
+void TfmPictavo::CommitPreview() {
+  // The operation keeps the alpha it was drawn with (clearing draws at 255).
+  History->Commit(previewBitmap_, previewBitmap_.MasterAlpha);
+  MaskBitmap->Clear(clBlack32);
+  previewBitmap_.MasterAlpha = static_cast<std::uint8_t>(ToolAlpha());
+  iDrawArea.Changed();
+}
+
+void TfmPictavo::CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha) {
+  History->Commit(operation, masterAlpha);
+  iDrawArea.Changed();
+}
+
+void TfmPictavo::SendUndoRedo(bool isUndo) {
+  // A board without its host link posts nothing.
+  const bool isPrivate = !BoardKey.empty() && BoardKey.front() == u'&';
+  if (isPrivate ? !Poster.PostPrivate : !Poster.PostToChannel) return;
+  SendPaintCommand(BoardKey, EncodeCommand(isUndo ? TControlCommand::Undo : TControlCommand::Redo), Poster);
 }
 
 void TfmPictavo::sTBPenSizeChange() { SetPen(*PenBitmap, sTBPenSize.Position()); }

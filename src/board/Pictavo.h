@@ -13,6 +13,8 @@
 #include "engine/CommonGraphics.h"
 #include "engine/MyBitmap32.h"
 #include "engine/Texture.h"
+#include "protocol/PaintHistory.h"
+#include "protocol/PaintMessage.h"
 
 // The board window's model: its components, state, picture and layers, tool state and
 // preferences. Construction runs FormCreate, destruction FormDestroy. Everything runs on
@@ -72,17 +74,17 @@ class TfmPictavo : public TForm {
   TSpeedButton sSBStamp{u"sSBStamp"};
   TSpeedButton sSBUndo{u"sSBUndo"};
   TSpeedButton sSBRedo{u"sSBRedo"};
-  TBitmap32List lRedo;
+  // lRedo: the undone operations, kept by History (lRedo() below).
   TTimerComponent UpdateTimer{u"UpdateTimer"};
   TSpeedButton sSBStampImage{u"sSBStampImage"};
   THintManager sHintManager1{u"sHintManager1"};
 
-  // Every component above in declaration order (lRedo, a plain list, excepted).
+  // Every component above in declaration order.
   std::vector<TComponent*> Components();
 
   // ---- State fields, in declaration order ---------------------------------------------
   std::uint8_t DrawKind = 0;  // 0 pencil, 1 brush, 2 stamp, 3 rectangle, 4 ellipse, 5 text, 6 line
-  std::int32_t UndoCount = 0;
+  // UndoCount: the undo balance, kept by History (UndoCount() below).
   std::uint8_t LastTool = 0;  // as DrawKind, and 7 bucket
   std::int32_t StartX = 0;
   std::int32_t StartY = 0;
@@ -111,6 +113,11 @@ class TfmPictavo : public TForm {
   // 0 when that fails).
   std::function<void(std::int32_t& width, std::int32_t& height)> GetHostPanelSize;
 
+  // The undo and redo history over the four history layers; created with the layers.
+  std::unique_ptr<TPaintHistory> History;
+  // The host calls this board's commands are posted through; set by the board registry.
+  TPaintPoster Poster;
+
   // ---- Lifecycle ----------------------------------------------------------------------
   void FormCreate();
   // Gives the chat window the whole panel back, saves the preferences and frees the
@@ -123,9 +130,11 @@ class TfmPictavo : public TForm {
   // ---- Picture and layers -------------------------------------------------------------
   void CreateLayers();
   TBitmap32& Picture() { return iDrawArea.Picture; }
+  // The preview layer lies on top, the four history layers under it, index 0 the oldest
+  // and 3 the newest; their bitmaps are the history's.
   TPictureLayer& PreviewLayer() { return iDrawArea.Layer(PreviewLayerIndex); }
-  // Index 0 the oldest, 3 the newest.
   TPictureLayer& HistoryLayer(std::int32_t index) { return iDrawArea.Layer(index); }
+  const TBitmap32& HistoryBitmap(std::int32_t index) const { return History->HistoryLayers()[std::size_t(index)]; }
   // The picture as shown (picture, then the visible layers). The display, the colour
   // picker, the fill and the export all read it through these.
   TRect ComposePicture(TBitmap32& dst, const TRect& area) const { return iDrawArea.Compose(dst, area); }
@@ -133,7 +142,7 @@ class TfmPictavo : public TForm {
   TColor32 DisplayedColor(std::int32_t x, std::int32_t y) const { return iDrawArea.ComposedPixel(x, y); }
 
   // ---- Getters ------------------------------------------------------------------------
-  TBitmap32& PreviewBitmap() { return PreviewLayer().Bitmap; }
+  TBitmap32& PreviewBitmap() { return previewBitmap_; }
   TTexture& ActivePenTexture() { return SwapSources ? *BrushTexture : *PenTexture; }
   TTexture& ActiveBrushTexture() { return SwapSources ? *PenTexture : *BrushTexture; }
   // 0 fill only, 1 border only, 2 border and fill.
@@ -187,10 +196,23 @@ class TfmPictavo : public TForm {
   void FitToHostPanel();
 
   // ---- History ------------------------------------------------------------------------
-  bool CanUndo() const { return lRedo.size() < 3 && UndoCount > 0; }
-  bool CanRedo() const { return !lRedo.empty(); }
+  std::int32_t UndoCount() const { return History->UndoCount(); }
+  const std::vector<TBitmap32>& lRedo() const { return History->lRedo(); }
+  bool CanUndo() const { return History->CanUndo(); }
+  bool CanRedo() const { return History->CanRedo(); }
+  // With send, the undo or redo is also posted to the board's participants.
+  void Undo(bool send);
+  void Redo(bool send);
+  void ClearRedo() { History->ClearRedo(); }
+  // The preview becomes the newest operation; a fresh preview layer takes its place.
+  void CommitPreview();
+  // A received operation drawn on a bitmap of its own becomes the newest history layer,
+  // under the preview; on return the bitmap is empty.
+  void CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha);
   // The event of UpdateTimer: the undo and redo buttons follow the history.
   void UpdateTimerTimer();
+  // Posts "UNDO" or "REDO" to this board's channel or partner.
+  void SendUndoRedo(bool isUndo);
 
   TdmCommonGraphics& Graphics() { return graphics_; }
   const BoardServices& Services() const { return services_; }
@@ -210,6 +232,7 @@ class TfmPictavo : public TForm {
   TButtonGroup toolGroup_;
   TButtonGroup figureStyleGroup_;
   TButtonGroup boldGroup_, italicGroup_, underlineGroup_;
+  TBitmap32 previewBitmap_;
   bool destroyed_ = false;
 };
 

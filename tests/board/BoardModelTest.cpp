@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "BoardFakes.h"
 #include "engine/Color32.h"
+#include "protocol/MergeLayer.h"
 
 namespace {
 
@@ -9,8 +12,11 @@ namespace {
 std::string FirstOtherPixel(const TBitmap32& bitmap, TColor32 expected) {
   for (std::int32_t y = 0; y < bitmap.Height(); ++y)
     for (std::int32_t x = 0; x < bitmap.Width(); ++x)
-      if (bitmap.Pixel(x, y) != expected)
-        return "(" + std::to_string(x) + ", " + std::to_string(y) + ") = " + std::to_string(bitmap.Pixel(x, y));
+      if (bitmap.Pixel(x, y) != expected) {
+        std::ostringstream text;
+        text << "(" << x << ", " << y << ") = " << std::hex << bitmap.Pixel(x, y);
+        return text.str();
+      }
   return {};
 }
 
@@ -25,16 +31,20 @@ TEST_F(BoardModel, NewBoardHasWhitePictureFiveEmptyLayersAndIsHidden) {
   ASSERT_EQ(board->iDrawArea.LayerCount(), 5);
   for (std::int32_t i = 0; i < 5; ++i) {
     const TPictureLayer& layer = board->iDrawArea.Layer(i);
-    EXPECT_EQ(layer.Bitmap.DrawMode, TDrawMode::dmBlend) << i;
+    EXPECT_EQ(layer.Bitmap->DrawMode, TDrawMode::dmBlend) << i;
     EXPECT_EQ(layer.Location, (TRect{0, 0, 800, 600})) << i;
-    EXPECT_EQ(layer.Bitmap.Width(), 800) << i;
-    EXPECT_EQ(FirstOtherPixel(layer.Bitmap, 0), "") << i;
+    EXPECT_EQ(layer.Bitmap->Width(), 800) << i;
+    EXPECT_EQ(layer.Bitmap->Height(), 600) << i;
+    EXPECT_EQ(FirstOtherPixel(*layer.Bitmap, 0), "") << i;
+    if (i < 4) {
+      EXPECT_EQ(layer.Bitmap, &board->HistoryBitmap(i)) << i;
+    }
   }
-  EXPECT_EQ(&board->PreviewBitmap(), &board->iDrawArea.Layer(4).Bitmap);
+  EXPECT_EQ(board->iDrawArea.Layer(4).Bitmap, &board->PreviewBitmap());
   EXPECT_EQ(board->PreviewBitmap().MasterAlpha, board->ToolAlpha());
   EXPECT_EQ(FirstOtherPixel(board->ComposedPicture(), clWhite32), "");
   EXPECT_EQ(board->MaskBitmap->Width(), 800);
-  EXPECT_EQ(board->UndoCount, 0);
+  EXPECT_EQ(board->UndoCount(), 0);
   EXPECT_EQ(board->sPTools.Height, 26);
   EXPECT_EQ(board->sPColors.Height, 28);
   EXPECT_EQ(board->sCBFontName.Items.size(), 9u);
@@ -118,51 +128,120 @@ TEST_F(BoardModel, SwappedSourcesExchangeRoles) {
   EXPECT_EQ(&board->ActiveBrushTexture(), board->PenTexture.get());
 }
 
-// ---- Composition ----------------------------------------------------------------------
+// ---- Composition and history -----------------------------------------------------------
 
-TEST_F(BoardModel, CompositionBlendsVisibleLayersInOrderWithTheirMasterAlpha) {
-  auto board = NewBoard();
-  TfmPictavo& b = *board;
-  b.HistoryLayer(0).Bitmap.FillRect({10, 10, 20, 20}, Color32(255, 0, 0));
-  b.HistoryLayer(1).Bitmap.FillRect({15, 10, 25, 20}, Color32(0, 0, 255));
-  b.HistoryLayer(1).Bitmap.MasterAlpha = 128;
-  b.PreviewBitmap().FillRect({0, 0, 5, 5}, Color32(0, 0, 0));
+TEST(DrawAreaComposition, BlendsVisibleLayersInOrderWithTheirMasterAlpha) {
+  TDrawArea area{u"area"};
+  area.Picture.SetSize(40, 30, clWhite32);
+  TBitmap32 red(40, 30, 0), blue(40, 30, 0), black(10, 10, 0);
+  for (TBitmap32* b : {&red, &blue, &black}) b->DrawMode = TDrawMode::dmBlend;
+  red.FillRect({10, 10, 20, 20}, Color32(255, 0, 0));
+  blue.FillRect({15, 10, 25, 20}, Color32(0, 0, 255));
+  blue.MasterAlpha = 128;
+  black.Clear(clBlack32);
+  area.AddLayer(red, {0, 0, 40, 30});
+  area.AddLayer(blue, {0, 0, 40, 30});
+  TPictureLayer& top = area.AddLayer(black, {30, 20, 40, 30});
 
-  EXPECT_EQ(b.DisplayedColor(12, 12), Color32(255, 0, 0));
+  EXPECT_EQ(area.ComposedPixel(12, 12), Color32(255, 0, 0));
   // Blue at half strength over red, and over white.
-  EXPECT_EQ(b.DisplayedColor(17, 12), Color32(127, 0, 128));
-  EXPECT_EQ(b.DisplayedColor(22, 12), Color32(127, 127, 255));
-  EXPECT_EQ(b.DisplayedColor(2, 2), clBlack32);
-  EXPECT_EQ(b.DisplayedColor(30, 30), clWhite32);
-  EXPECT_EQ(b.DisplayedColor(-1, 0), 0u);
-  EXPECT_EQ(b.DisplayedColor(800, 0), 0u);
+  EXPECT_EQ(area.ComposedPixel(17, 12), Color32(127, 0, 128));
+  EXPECT_EQ(area.ComposedPixel(22, 12), Color32(127, 127, 255));
+  EXPECT_EQ(area.ComposedPixel(35, 25), clBlack32);  // a layer placed by its location
+  EXPECT_EQ(area.ComposedPixel(29, 19), clWhite32);
+  EXPECT_EQ(area.ComposedPixel(-1, 0), 0u);
+  EXPECT_EQ(area.ComposedPixel(40, 0), 0u);
+  top.Visible = false;
+  EXPECT_EQ(area.ComposedPixel(35, 25), clWhite32);
+  top.Visible = true;
 
-  b.PreviewLayer().Visible = false;
-  EXPECT_EQ(b.DisplayedColor(2, 2), clWhite32);
-
-  // A part composed on its own matches the whole.
-  const TBitmap32 whole = b.ComposedPicture();
-  TBitmap32 part(800, 600, 0);
-  EXPECT_EQ(b.ComposePicture(part, {12, 8, 30, 22}), (TRect{12, 8, 30, 22}));
-  for (std::int32_t y = 0; y < 600; y += 1)
+  // A part composed on its own matches the whole; nothing outside it is written.
+  TBitmap32 whole(40, 30, 0);
+  EXPECT_EQ(area.Compose(whole), (TRect{0, 0, 40, 30}));
+  TBitmap32 part(40, 30, 0);
+  EXPECT_EQ(area.Compose(part, {12, 8, 36, 22}), (TRect{12, 8, 36, 22}));
+  for (std::int32_t y = 0; y < 30; ++y)
     for (std::int32_t x = 0; x < 40; ++x) {
-      const bool inside = x >= 12 && x < 30 && y >= 8 && y < 22;
+      const bool inside = x >= 12 && x < 36 && y >= 8 && y < 22;
       ASSERT_EQ(part.Pixel(x, y), inside ? whole.Pixel(x, y) : 0u) << x << ", " << y;
     }
-  // The picture itself is not touched by composing.
-  EXPECT_EQ(FirstOtherPixel(b.Picture(), clWhite32), "");
+  EXPECT_EQ(FirstOtherPixel(area.Picture, clWhite32), "");
 }
 
-TEST_F(BoardModel, MovingALayerClosesUpTheOthers) {
-  auto board = NewBoard();
-  TBitmap32* bitmaps[5];
-  for (std::int32_t i = 0; i < 5; ++i) bitmaps[i] = &board->iDrawArea.Layer(i).Bitmap;
-  board->iDrawArea.MoveLayer(0, 4);
-  for (std::int32_t i = 0; i < 4; ++i) EXPECT_EQ(&board->iDrawArea.Layer(i).Bitmap, bitmaps[i + 1]);
-  EXPECT_EQ(&board->PreviewBitmap(), bitmaps[0]);
-  board->iDrawArea.MoveLayer(3, 0);
-  EXPECT_EQ(&board->iDrawArea.Layer(0).Bitmap, bitmaps[4]);
-  EXPECT_EQ(&board->iDrawArea.Layer(1).Bitmap, bitmaps[1]);
+// What the board shows of a layer is what merging that layer into the picture gives, so
+// a commit changes nothing on screen.
+TEST(DrawAreaComposition, ShowsALayerAsMergingItWouldLeaveThePicture) {
+  std::uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed;
+  };
+  for (std::uint32_t master : {255u, 200u, 55u, 1u}) {
+    TDrawArea area{u"area"};
+    area.Picture.SetSize(64, 16);
+    TBitmap32 layer(64, 16);
+    layer.DrawMode = TDrawMode::dmBlend;
+    layer.MasterAlpha = static_cast<std::uint8_t>(master);
+    for (std::int32_t i = 0; i < 64 * 16; ++i) {
+      area.Picture.Bits()[i] = next() | 0xFF000000u;
+      layer.Bits()[i] = next();
+    }
+    area.AddLayer(layer, {0, 0, 64, 16});
+    TBitmap32 shown(64, 16);
+    area.Compose(shown);
+    TBitmap32 merged = area.Picture;
+    MergeLayer(merged, layer);
+    for (std::int32_t i = 0; i < 64 * 16; ++i)
+      ASSERT_EQ(shown.Bits()[i], merged.Bits()[i])
+          << "master " << master << ", picture " << area.Picture.Bits()[i] << ", layer " << layer.Bits()[i];
+  }
+}
+
+TEST_F(BoardModel, CommittedOperationsMoveThroughTheHistoryLayers) {
+  auto board = NewBoard(u"#room");
+  TfmPictavo& b = *board;
+  std::vector<std::u16string> posted;
+  b.Poster.PostToChannel = [&](std::u16string_view channel, std::u16string_view text) {
+    posted.emplace_back(channel);
+    posted.back().append(u" ").append(text);
+  };
+  b.sTBAlphaChanel.SetPosition(55);  // alpha 200
+  b.PreviewBitmap().FillRect({0, 0, 10, 10}, Color32(255, 0, 0));
+  const TColor32 previewShown = b.DisplayedColor(5, 5);
+  b.CommitPreview();
+  EXPECT_EQ(b.UndoCount(), 1);
+  EXPECT_EQ(b.HistoryBitmap(3).Pixel(5, 5), Color32(255, 0, 0));
+  EXPECT_EQ(b.HistoryBitmap(3).MasterAlpha, 200);
+  EXPECT_EQ(FirstOtherPixel(b.PreviewBitmap(), 0), "");
+  EXPECT_EQ(b.PreviewBitmap().MasterAlpha, 200);
+  EXPECT_EQ(b.DisplayedColor(5, 5), previewShown);
+
+  TBitmap32 received(800, 600, 0);
+  received.FillRect({20, 0, 30, 10}, Color32(0, 0, 255));
+  b.CommitOperation(received, 255);
+  EXPECT_EQ(b.DisplayedColor(25, 5), Color32(0, 0, 255));
+  EXPECT_EQ(b.HistoryBitmap(2).Pixel(5, 5), Color32(255, 0, 0));
+
+  b.Undo(true);
+  EXPECT_EQ(b.DisplayedColor(25, 5), clWhite32);
+  EXPECT_EQ(b.DisplayedColor(5, 5), previewShown);
+  b.Redo(false);
+  EXPECT_EQ(b.DisplayedColor(25, 5), Color32(0, 0, 255));
+  EXPECT_EQ(posted, std::vector<std::u16string>{u"#room [url=UNDO]paint[/url]"});
+
+  // Four more operations push the first ones into the picture for good.
+  for (int i = 0; i < 4; ++i) b.CommitPreview();
+  EXPECT_EQ(b.UndoCount(), 6);
+  EXPECT_EQ(b.Picture().Pixel(5, 5), previewShown);
+  EXPECT_EQ(b.Picture().Pixel(25, 5), Color32(0, 0, 255));
+}
+
+TEST_F(BoardModel, BoardWithoutHostLinkSendsNothing) {
+  auto board = NewBoard(u"&Bob");
+  board->CommitPreview();
+  board->Undo(true);
+  EXPECT_EQ(board->UndoCount(), 0);
+  EXPECT_EQ(board->lRedo().size(), 1u);
 }
 
 // ---- Tool bitmaps ---------------------------------------------------------------------
@@ -370,7 +449,7 @@ TEST_F(BoardModel, UpdateTimerFollowsTheHistoryEvery100Ms) {
   timers.Advance(100);
   EXPECT_FALSE(board->sSBUndo.Enabled);
   EXPECT_FALSE(board->sSBRedo.Enabled);
-  board->UndoCount = 1;
+  board->CommitPreview();
   timers.Advance(99);
   EXPECT_FALSE(board->sSBUndo.Enabled);
   timers.Advance(1);
