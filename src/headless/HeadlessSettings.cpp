@@ -113,6 +113,13 @@ void HeadlessFileStore::WriteAllAtomic(const std::u16string& path, std::string_v
     ::unlink(temporary.c_str());
     Fail("cannot replace", target, error);
   }
+  // The rename itself reaches the disk with the folder.
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
 }
 
 std::optional<std::string> HeadlessAnsiCodePage::ToAnsi(std::u16string_view text) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "engine/Exception.h"
 #include "support/FakeSettingsPlatform.h"
 
@@ -207,6 +209,32 @@ TEST_F(SettingsFileTest, NamesThatWouldBreakTheFormatAreNotWritten) {
     settings.UpdateFile();
     EXPECT_EQ(Written(), clean);
     EXPECT_EQ(Open().ReadString(u"GeneralSettings", u"PaintChannel", u""), u"pictavo");
+  }
+}
+
+// Whatever names and values the network and the user throw at the store, the file read back
+// holds only entries that were written, each with the value written (less outer blanks).
+TEST_F(SettingsFileTest, RandomNamesNeverInjectEntries) {
+  std::mt19937 random(20261222);
+  const std::u16string alphabet = u"aA[]=; \t\r\n\x01éЖ";
+  const auto randomText = [&] {
+    std::u16string text(random() % 6, u'a');
+    for (char16_t& c : text) c = alphabet[random() % alphabet.size()];
+    return text;
+  };
+  for (int round = 0; round < 200; ++round) {
+    files.files.clear();
+    SettingsFile written = Open();
+    for (int i = 0; i < 12; ++i) written.WriteString(randomText(), randomText(), randomText());
+    written.UpdateFile();
+    const SettingsFile reread = Open();
+    for (const std::u16string& section : reread.Sections()) {
+      for (const std::u16string& key : reread.Keys(section)) {
+        ASSERT_TRUE(written.ValueExists(section, key)) << "round " << round << testing::PrintToString(section) << testing::PrintToString(key);
+        ASSERT_EQ(reread.ReadString(section, key, u""), std::u16string(TrimBlanks(written.ReadString(section, key, u""))))
+            << "round " << round;
+      }
+    }
   }
 }
 
