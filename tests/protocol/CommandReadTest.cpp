@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <random>
+
 #include "engine/Exception.h"
 #include "protocol/DrawCommand.h"
 #include "protocol/FontList.h"
@@ -84,4 +87,44 @@ TEST(TextCommand, FontIndexAndStyle) {
   EXPECT_EQ(FontStyleOf(false, false, false), 0);
   EXPECT_EQ(FontStyleOf(true, false, true), 5);
   EXPECT_EQ(FontStyleOf(true, true, true), 7);
+}
+
+namespace {
+
+std::string Printable(std::u16string_view s) {
+  std::string out;
+  for (char16_t c : s) {
+    if (c >= 0x20 && c < 0x7F) {
+      out += char(c);
+    } else {
+      char buffer[12];
+      std::snprintf(buffer, sizeof buffer, "\\u%04X", unsigned(c));
+      out += buffer;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(CommandRead, RandomElementsReadStablyAndNeverThrow) {
+  // Characters a command is made of, plus some it should never meet. Over the first group a
+  // valid command's values survive re-encoding (the encoder's guards change nothing there).
+  const std::u16string common = u"0123456789ABCDEFabcdefTPBRESCLUNDOXАБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеяЎї";
+  const std::u16string rare = u" \t\r\n\x01\u0098\u4E00?";
+  std::mt19937 rng(20261222);
+  for (int i = 0; i < 20000; ++i) {
+    const bool withRare = i % 4 == 0;
+    std::u16string element(1, u"PBRESFTCU"[rng() % 9]);
+    const std::size_t length = rng() % 40;
+    for (std::size_t k = 0; k < length; ++k)
+      element += withRare && rng() % 8 == 0 ? rare[rng() % rare.size()] : common[rng() % common.size()];
+    TCommandRead read;
+    ASSERT_NO_THROW(read = ReadCommand(element)) << Printable(element);
+    if (read.Status != TReadStatus::Valid || withRare) continue;
+    const std::u16string again = EncodeCommand(read.Command);
+    const TCommandRead reread = ReadCommand(again);
+    ASSERT_EQ(reread.Status, TReadStatus::Valid) << Printable(element) << " -> " << Printable(again);
+    ASSERT_TRUE(reread.Command == read.Command) << Printable(element) << " -> " << Printable(again);
+  }
 }
