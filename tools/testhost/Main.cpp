@@ -19,11 +19,11 @@ namespace {
 const char kUsage[] =
     "usage: testhost --plugin DLL [--script FILE|-] [--settings DIR] [--screenshot PATH]\n"
     "                [--set NAME=VALUE] [--main-class NAME] [--size WxH] [--timeout SECONDS]\n"
-    "                [--interactive]\n"
+    "                [--stay]\n"
     "  --settings DIR     the plug-in's folder (query 2010); default: a fresh one, removed at exit\n"
     "  --screenshot PATH  the script's ${SCREENSHOT}; --set NAME=VALUE: its ${NAME}\n"
     "  --main-class NAME  the main window's class instead of TfChatClient\n"
-    "  --interactive      after the script, run until the main window is closed\n"
+    "  --stay             after the script, run until the main window is closed\n"
     "  --timeout SECONDS  give up after that long (default 60, 0: never)\n";
 
 DWORD timeoutSeconds = 60;
@@ -75,13 +75,13 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring pluginPath, scriptPath, settingsDir, mainClass = L"TfChatClient";
   std::map<std::string, std::string> variables;
   int width = 1000, height = 760;
-  bool interactive = false;
+  bool stay = false;
   for (int i = 1; i < argc; ++i) {
     std::wstring arg = argv[i];
     bool hasValue = i + 1 < argc;
     std::wstring value = hasValue ? argv[i + 1] : L"";
-    if (arg == L"--interactive") {
-      interactive = true;
+    if (arg == L"--stay") {
+      stay = true;
       continue;
     }
     if (!hasValue) return Usage("missing value of " + ToUtf8(arg));
@@ -103,7 +103,7 @@ int wmain(int argc, wchar_t** argv) {
   if (!scriptPath.empty() &&
       !(scriptPath == L"-" ? ReadAll(stdin, scriptText) : ReadAll(_wfopen(WindowsPath(scriptPath).c_str(), L"rb"), scriptText)))
     return Usage("cannot read the script " + ToUtf8(scriptPath));
-  if (timeoutSeconds && !interactive) CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
+  if (timeoutSeconds && !stay) CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
 
   bool ownSettings = settingsDir.empty();
   if (ownSettings) settingsDir = TemporaryFolder();
@@ -128,7 +128,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   Log().Add("loaded " + ToUtf8(pluginPath) + ", settings in " + ToUtf8(settingsDir));
   int result = script.Run();
-  if (interactive)
+  if (stay)
     while (!client.Closed()) script.PumpFor(100);
   script.Finish();
   if (link.Loaded()) link.Unload();

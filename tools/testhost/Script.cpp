@@ -162,7 +162,7 @@ int Script::Run() {
       if (callsExports.count(args.words[0]) && !link_.Loaded()) throw ScriptError("no plug-in loaded");
       it->second(args);
       Pump();
-    } catch (const ScriptError& e) {
+    } catch (const std::exception& e) {
       fprintf(stdout, "testhost: script error at line %d: %s\n", lineNumber_, e.what());
       fflush(stdout);
       return 2;
@@ -312,6 +312,52 @@ void Script::Define() {
 
   // The host's windows.
   c["resize"] = [this](Args& a) { client_.Resize(a.Int(1), a.Int(2)); };
+  // User input through the system, as from the real mouse and keyboard (the cursor moves
+  // with it): mouse down|up|move X Y [right], click X Y [right], dblclick X Y, in the main
+  // window's client coordinates; key VK (a virtual-key code); type TEXT.
+  auto mouse = [this](Args& a, const std::string& action, size_t at) {
+    POINT p{a.Int(at), a.Int(at + 1)};
+    ClientToScreen(client_.Main(), &p);
+    SetCursorPos(p.x, p.y);
+    bool right = a.Has(at + 2, "right");
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = action == "move"   ? MOUSEEVENTF_MOVE
+                    : action == "down" ? (right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN)
+                    : action == "up"   ? (right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)
+                                       : throw ScriptError("mouse: down, up or move, not " + action);
+    SendInput(1, &in, sizeof in);
+    Pump();
+  };
+  c["mouse"] = [mouse](Args& a) { mouse(a, a.Word(1), 2); };
+  c["click"] = [mouse](Args& a) {
+    mouse(a, "down", 1);
+    mouse(a, "up", 1);
+  };
+  c["dblclick"] = [mouse](Args& a) {
+    for (int i = 0; i < 2; ++i) {
+      mouse(a, "down", 1);
+      mouse(a, "up", 1);
+    }
+  };
+  c["key"] = [](Args& a) {
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = WORD(a.Int(1));
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof in[0]);
+  };
+  c["type"] = [this](Args& a) {
+    for (wchar_t ch : a.Text(1)) {
+      INPUT in[2]{};
+      in[0].type = in[1].type = INPUT_KEYBOARD;
+      in[0].ki.wScan = in[1].ki.wScan = ch;
+      in[0].ki.dwFlags = KEYEVENTF_UNICODE;
+      in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+      SendInput(2, in, sizeof in[0]);
+      Pump();
+    }
+  };
   // menu pick COMMAND | menu cancel, then optionally: first COMMAND, screenshot PATH
   c["menu"] = [this](Args& a) {
     int pick = a.Has(1, "pick") ? a.Int(2) : 0;
