@@ -1,6 +1,7 @@
 #include "ChatClient.h"
 
 #include "HostLog.h"
+#include "Text.h"
 
 namespace {
 
@@ -120,6 +121,22 @@ void ChatClient::Resize(int clientWidth, int clientHeight) {
 void ChatClient::SetOwnName(const std::wstring& name) {
   ownName_ = name;
   InvalidateRect(strip_, nullptr, TRUE);
+}
+
+std::vector<std::string> ChatClient::DescribePanel() const {
+  std::vector<std::string> lines;
+  for (HWND c = GetWindow(panel_, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    wchar_t name[64] = {}, text[256] = {};
+    GetClassNameW(c, name, 64);
+    GetWindowTextW(c, text, 256);
+    RECT r{};
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, panel_, reinterpret_cast<POINT*>(&r), 2);
+    lines.push_back("window " + ToUtf8(name) + " " + Quote(text) + (IsWindowVisible(c) ? " visible " : " hidden ") +
+                    std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) +
+                    " " + std::to_string(r.bottom - r.top));
+  }
+  return lines;
 }
 
 // The panel fills the client area below the tab strip; every chat view fills the panel

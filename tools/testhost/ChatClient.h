@@ -31,6 +31,9 @@ class ChatClient {
   void AddLine(const std::wstring& key, const std::wstring& line);
   void Resize(int clientWidth, int clientHeight);
   void SetOwnName(const std::wstring& name);  // shown at the right of the tab strip
+  // One line per child of the panel, in the system's order: class, text (a chat view's
+  // is its tab key), visible or hidden, and its rectangle in the panel (x y width height).
+  std::vector<std::string> DescribePanel() const;
 
   std::function<void(const std::wstring& key)> onTabClicked;
   std::function<void(int command)> onCommand;

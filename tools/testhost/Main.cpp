@@ -52,6 +52,13 @@ std::wstring TemporaryFolder() {
   return dir;
 }
 
+// Creates the folder and any missing parents.
+void CreateFolders(const std::wstring& dir) {
+  for (size_t at = dir.find(L'\\', 3); at != std::wstring::npos; at = dir.find(L'\\', at + 1))
+    CreateDirectoryW(dir.substr(0, at).c_str(), nullptr);
+  CreateDirectoryW(dir.c_str(), nullptr);
+}
+
 void RemoveFolder(const std::wstring& dir) {
   WIN32_FIND_DATAW found;
   HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &found);
@@ -107,7 +114,7 @@ int wmain(int argc, wchar_t** argv) {
 
   bool ownSettings = settingsDir.empty();
   if (ownSettings) settingsDir = TemporaryFolder();
-  else CreateDirectoryW(settingsDir.c_str(), nullptr);
+  else CreateFolders(settingsDir);
 
   ChatClient client;
   if (!client.Create(mainClass, width, height)) return Usage("cannot create the main window");

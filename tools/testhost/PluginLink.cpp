@@ -152,8 +152,9 @@ void PluginLink::OnRequest(int32_t code, const void* buffer, int32_t length) {
                 Hex(static_cast<const uint8_t*>(buffer), buffer && length > 0 ? size_t(length) : 0));
     return;
   }
+  if (code == 50 && !client_.Find(name)) line += " (channel not joined: not posted)";
   Log().Add(line);
-  if (code == 50) {
+  if (code == 50 && client_.Find(name)) {
     client_.AddLine(name, L"<" + ownName + L"> " + text);
     echoes_.push_back({ChannelMessage(ownName, name, 0, text),
                        "echo sender=" + Quote(ownName) + " channel=" + Quote(name) + " text=" + Quote(text)});

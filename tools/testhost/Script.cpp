@@ -312,6 +312,13 @@ void Script::Define() {
 
   // The host's windows.
   c["resize"] = [this](Args& a) { client_.Resize(a.Int(1), a.Int(2)); };
+  // log-windows: the panel's children with their place, for expect-log.
+  c["log-windows"] = [this](Args&) {
+    RECT r{};
+    GetClientRect(client_.Panel(), &r);
+    Log().Add("panel " + std::to_string(r.right) + " " + std::to_string(r.bottom));
+    for (auto& line : client_.DescribePanel()) Log().Add(line);
+  };
   // User input through the system, as from the real mouse and keyboard (the cursor moves
   // with it): mouse down|up|move X Y [right], click X Y [right], dblclick X Y, in the main
   // window's client coordinates; key VK (a virtual-key code); type TEXT.
