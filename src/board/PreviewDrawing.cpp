@@ -15,11 +15,18 @@ void TfmPictavo::DrawPreviewShape() {
     case 2:
       graphics_.DrawStamp(t.X1, t.Y1, t.Size * 8, preview, *StampBitmap, *MaskBitmap, ActivePenTexture());
       break;
+    case 3:
+    case 4:
+      graphics_.DrawFigure(t.X1, t.Y1, t.X2, t.Y2, preview, *MaskBitmap, t.Kind == 4, t.Size,
+                           static_cast<std::uint8_t>(FigureStyle()), ActivePenTexture(), ActiveBrushTexture());
+      break;
+    case 5:
+      graphics_.DrawText(t.X1, t.Y1, preview, *MaskBitmap, t.Text, ActivePenTexture(), t.ShowCaret);
+      break;
     case 6:
       graphics_.DrawLine(t.X1, t.Y1, t.X2, t.Y2, preview, *PenBitmap, *MaskBitmap, ActivePenTexture());
       break;
     default:
-      // Figures (3, 4) and text (5) are drawn by the figure and text routines of the engine.
       break;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "BoardFakes.h"
 #include "engine/Color32.h"
+#include "protocol/FontList.h"
 #include "protocol/MergeLayer.h"
 
 namespace {
@@ -47,7 +48,9 @@ TEST_F(BoardModel, NewBoardHasWhitePictureFiveEmptyLayersAndIsHidden) {
   EXPECT_EQ(board->UndoCount(), 0);
   EXPECT_EQ(board->sPTools.Height, 26);
   EXPECT_EQ(board->sPColors.Height, 28);
-  EXPECT_EQ(board->sCBFontName.Items.size(), 9u);
+  // The drop-down and the text command name fonts by the same positions.
+  ASSERT_EQ(board->sCBFontName.Items.size(), FontNames().size());
+  for (std::size_t i = 0; i < FontNames().size(); ++i) EXPECT_EQ(board->sCBFontName.Items[i], FontNames()[i]);
   EXPECT_EQ(board->sCBFontName.Text(), u"Arial");
   EXPECT_TRUE(errors.empty());
 }

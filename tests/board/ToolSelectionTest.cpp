@@ -117,3 +117,38 @@ TEST_F(ToolSelection, TextAttributesReachThePreviewFontOnlyWhileTyping) {
 }
 
 }  // namespace
+
+namespace {
+
+using PreviewDrawing = BoardTest;
+
+// The pending shape reaches the preview layer when the preview timer fires.
+TEST_F(PreviewDrawing, TimerDrawsThePendingShapeOntoThePreview) {
+  struct Case {
+    std::uint8_t kind;
+    TPoint probe;  // a pixel the shape covers
+  };
+  const Case cases[] = {{0, {100, 100}}, {2, {100, 100}}, {3, {60, 80}}, {4, {100, 50}}, {6, {150, 100}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    auto board = NewBoard();
+    TDrawTimer& t = *board->DrawTimer;
+    board->SetPaintSource(true, -1, 0x000000FF);
+    if (c.kind <= 1)
+      t.SetPoints({{100, 100}}, c.kind, true);
+    else if (c.kind == 2)
+      t.SetShape(100, 100, 0, 0, 4, 2);
+    else
+      t.SetShape(60, 50, 140, 150, 3, c.kind);
+    if (c.kind == 6) t.SetShape(50, 100, 250, 100, 0, 6);
+    EXPECT_EQ(AlphaComponent(board->PreviewBitmap().Pixel(c.probe.X, c.probe.Y)), 0);
+    timers.Advance(20);
+    EXPECT_FALSE(t.Enabled());
+    EXPECT_EQ(t.LastTick, timers.now);
+    EXPECT_GT(AlphaComponent(board->PreviewBitmap().Pixel(c.probe.X, c.probe.Y)), 0);
+    EXPECT_EQ(AlphaComponent(board->PreviewBitmap().Pixel(700, 500)), 0);
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
