@@ -13,6 +13,9 @@ step() { echo "== $*"; "$@" || { status=1; echo "test.sh: failed: $*" >&2; retur
 if step cmake --preset native >/dev/null && step cmake --build --preset native -j "$jobs"; then
   step ctest --preset native
 fi
+if step cmake --preset fuzz >/dev/null && step cmake --build --preset fuzz -j "$jobs" >/dev/null; then
+  step scripts/run-fuzzers.sh
+fi
 if step cmake --preset bench >/dev/null; then
   step cmake --build --preset bench -j "$jobs" >/dev/null
 fi

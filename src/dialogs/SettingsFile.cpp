@@ -136,6 +136,12 @@ std::u16string_view TrimBlanks(std::u16string_view text) {
   return text;
 }
 
+namespace {
+bool StartsWithByteOrderMark(std::string_view bytes) {
+  return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") || bytes.starts_with("\xEF\xBB\xBF");
+}
+}  // namespace
+
 std::u16string SettingsPathFor(std::u16string_view folder) {
   std::u16string path(folder);
   if (!path.ends_with(u'\\')) path += u'\\';
@@ -206,7 +212,10 @@ void SettingsFile::UpdateFile() {
   Encoding encoding = encoding_;
   std::string bytes;
   if (encoding == Encoding::Ansi) {
-    if (std::optional<std::string> ansi = ansi_.ToAnsi(text)) bytes = std::move(*ansi);
+    // ANSI text that happens to begin like a byte-order mark would be read back in another
+    // encoding; such a file, like one with a character the code page lacks, goes UTF-16.
+    std::optional<std::string> ansi = ansi_.ToAnsi(text);
+    if (ansi && !StartsWithByteOrderMark(*ansi)) bytes = std::move(*ansi);
     else encoding = Encoding::Utf16LE;
   }
   if (encoding != Encoding::Ansi) bytes = EncodeUtf16(text, encoding == Encoding::Utf16BE);

@@ -178,6 +178,19 @@ TEST_F(SettingsFileTest, TextOutsideTheAnsiCodePageSwitchesToUtf16) {
   }
 }
 
+// A stray first line that encodes like a byte-order mark must not change how the file
+// reads the next time.
+TEST_F(SettingsFileTest, AnsiTextBeginningLikeAByteOrderMarkIsWrittenAsUtf16) {
+  Store("\n\xFF\xFE\r\n[GeneralSettings]\r\nPaintChannel=pictavo\r\n");
+  Open().UpdateFile();
+  const SettingsFile reread = Open();
+  EXPECT_EQ(reread.ReadString(u"GeneralSettings", u"PaintChannel", u""), u"pictavo");
+  EXPECT_EQ(reread.Keys(u"GeneralSettings").size(), 1u);
+  const std::string first = Written();
+  Open().UpdateFile();
+  EXPECT_EQ(Written(), first);
+}
+
 // Board sections are named by channels and users from the network. A name that cannot be
 // written as itself is kept in memory only: the file is exactly what it would be without it.
 TEST_F(SettingsFileTest, NamesThatWouldBreakTheFormatAreNotWritten) {
