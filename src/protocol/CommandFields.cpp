@@ -34,7 +34,7 @@ std::u16string_view CutLeft(std::u16string_view& s, std::int32_t n) {
 }
 
 std::u16string HexByteField(std::int32_t value) {
-  static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+  constexpr std::u16string_view kDigits = u"0123456789ABCDEF";
   const auto v = std::uint32_t(std::clamp(value, 0, 255));
   return {kDigits[v >> 4], kDigits[v & 15]};
 }
