@@ -214,6 +214,11 @@ class TfmPictavo : public TForm {
   // Posts "UNDO" or "REDO" to this board's channel or partner.
   void SendUndoRedo(bool isUndo);
 
+  // The other encoders (SendStroke, SendFigure, SendStamp, SendFill, SendText, SendClear),
+  // the mouse and key handlers and ApplyPaintMessage join this class in files of their own:
+  // they post through Poster, draw on PreviewBitmap() or a bitmap of their own, and commit
+  // with CommitPreview or CommitOperation; the fill samples ComposedPicture().
+
   TdmCommonGraphics& Graphics() { return graphics_; }
   const BoardServices& Services() const { return services_; }
 
