@@ -103,10 +103,7 @@ TRect TdmCommonGraphics::DrawPolyLine(std::span<const TPoint> points, TBitmap32&
     const TPoint click[2] = {points[0], points[0]};
     const std::span<const TPoint> pts = points.size() == 1 ? std::span<const TPoint>(click) : points;
     const TSegmentRange range = NewSegmentRange(static_cast<std::int32_t>(pts.size()), newSegments);
-    if (newSegments == 0) {
-      mask.Clear(clBlack32);
-      touched = mask.BoundsRect();
-    }
+    if (newSegments == 0) mask.Clear(clBlack32);
     const TSweepPen sweep(pen);
     for (std::int32_t s = range.First; s < range.First + range.Count; ++s)
       touched = Union(touched, sweep.Sweep(mask, pts[std::size_t(s)], pts[std::size_t(s) + 1]));
@@ -127,9 +124,8 @@ TRect TdmCommonGraphics::DrawStamp(std::int32_t x, std::int32_t y, std::int32_t 
   TRect touched;
   Guarded(u"TdmCommonGraphics.DrawStamp()", [&] {
     mask.Clear(clBlack32);
-    touched = mask.BoundsRect();
     const std::int32_t h = size / 2;
-    StretchLinear(mask, {x - h, y - h, x - h + size, y - h + size}, stamp);
+    touched = StretchLinear(mask, {x - h, y - h, x - h + size, y - h + size}, stamp);
     mask.Changed();
     PaintThroughMask(dst, mask, source);
   });

@@ -28,7 +28,9 @@ struct TSize32 {
 // The drawing engine shared by all boards (one instance, dmCommonGraphics): the drawing
 // assets, the off-screen composition image and the drawing routines. Every routine draws
 // its shape as coverage into a mask and paints the paint source through it (PaintMask.h);
-// each returns the rectangle of the mask it touched, so later work can be limited to it.
+// each returns the rectangle of the mask it drew coverage into (a clear of the mask before
+// drawing is not counted: after one, the mask is black outside that rectangle), so later
+// work can be limited to it.
 // Labelled routines report failures with ReportError and return normally.
 class TdmCommonGraphics {
  public:

@@ -49,6 +49,8 @@ std::uint8_t SweepCoverageIndex(std::int64_t share, std::int64_t steps) {
 
 }  // namespace
 
+std::uint8_t SweepWeight(std::int64_t share, std::int64_t steps) { return kGamma[SweepCoverageIndex(share, steps)]; }
+
 TSegmentRange NewSegmentRange(std::int32_t pointCount, std::int32_t newSegments) {
   const std::int32_t segments = std::max(pointCount - 1, 0);
   const std::int32_t first = newSegments == 0 ? 0 : std::max(0, segments - newSegments);
@@ -63,7 +65,6 @@ TRect SweepLine(TBitmap32& bitmap, std::int32_t x1, std::int32_t y1, std::int32_
   const std::int64_t adx = std::llabs(dx), ady = std::llabs(dy);
   const std::int64_t steps = std::max(adx, ady);
   const std::int32_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-  const auto& gamma = kGamma;
   if (steps == 0) {  // a segment of length zero blends its one pixel once
     BlendAt(bitmap, x1, y1, c, alpha, touched);
     return touched;
@@ -75,15 +76,15 @@ TRect SweepLine(TBitmap32& bitmap, std::int32_t x1, std::int32_t y1, std::int32_
       const auto x = static_cast<std::int32_t>(x1 + sx * i);
       const auto y = static_cast<std::int32_t>(y1 + sy * (num / steps));
       const std::int64_t r = num % steps;
-      BlendAt(bitmap, x, y, c, Div255(gamma[SweepCoverageIndex(steps - r, steps)] * alpha), touched);
-      BlendAt(bitmap, x, y + sy, c, Div255(gamma[SweepCoverageIndex(r, steps)] * alpha), touched);
+      BlendAt(bitmap, x, y, c, Div255(SweepWeight(steps - r, steps) * alpha), touched);
+      BlendAt(bitmap, x, y + sy, c, Div255(SweepWeight(r, steps) * alpha), touched);
     } else {
       const std::int64_t num = i * adx;
       const auto y = static_cast<std::int32_t>(y1 + sy * i);
       const auto x = static_cast<std::int32_t>(x1 + sx * (num / steps));
       const std::int64_t r = num % steps;
-      BlendAt(bitmap, x, y, c, Div255(gamma[SweepCoverageIndex(steps - r, steps)] * alpha), touched);
-      BlendAt(bitmap, x + sx, y, c, Div255(gamma[SweepCoverageIndex(r, steps)] * alpha), touched);
+      BlendAt(bitmap, x, y, c, Div255(SweepWeight(steps - r, steps) * alpha), touched);
+      BlendAt(bitmap, x + sx, y, c, Div255(SweepWeight(r, steps) * alpha), touched);
     }
   }
   return touched;
@@ -106,11 +107,11 @@ SweepStep StepOf(TPoint a, TPoint b, std::int64_t i) {
   if (adx >= ady) {
     const std::int64_t num = i * ady, r = num % steps;
     const TPoint n{static_cast<std::int32_t>(a.X + sx * i), static_cast<std::int32_t>(a.Y + sy * (num / steps))};
-    return {n, {n.X, n.Y + sy}, kGamma[SweepCoverageIndex(steps - r, steps)], kGamma[SweepCoverageIndex(r, steps)]};
+    return {n, {n.X, n.Y + sy}, SweepWeight(steps - r, steps), SweepWeight(r, steps)};
   }
   const std::int64_t num = i * adx, r = num % steps;
   const TPoint n{static_cast<std::int32_t>(a.X + sx * (num / steps)), static_cast<std::int32_t>(a.Y + sy * i)};
-  return {n, {n.X + sx, n.Y}, kGamma[SweepCoverageIndex(steps - r, steps)], kGamma[SweepCoverageIndex(r, steps)]};
+  return {n, {n.X + sx, n.Y}, SweepWeight(steps - r, steps), SweepWeight(r, steps)};
 }
 
 bool IsWhitePen(const TBitmap32& pen) {

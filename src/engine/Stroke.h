@@ -12,6 +12,10 @@
 // 45-degree lines cover whole pixels. Returns the rectangle touched (clipped).
 TRect SweepLine(TBitmap32& bitmap, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TColor32 c);
 
+// Blend weight (0..255) of a pixel covered share / steps by a sweep line: the coverage,
+// gamma-corrected (gamma 1.5).
+std::uint8_t SweepWeight(std::int64_t share, std::int64_t steps);
+
 // One segment of a stroke: every pen pixel with alpha above 0 traces its own sweep line
 // from a to b, pen pixel (px, py) lying at (px - width / 2, py - height / 2) relative to
 // the point; columns outer, rows inner. Returns the rectangle touched.

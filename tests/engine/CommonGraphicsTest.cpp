@@ -5,20 +5,12 @@
 
 #include "engine/CommonGraphics.h"
 #include "engine/ErrorReport.h"
+#include "EngineFixture.h"
 #include "ImageCompare.h"
 
 namespace {
 
-class Engine : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() { engine = new TdmCommonGraphics; }
-  static void TearDownTestSuite() {
-    delete engine;
-    engine = nullptr;
-  }
-  static TdmCommonGraphics* engine;
-};
-TdmCommonGraphics* Engine::engine = nullptr;
+using Engine = EngineTest;
 
 struct Reports {
   Reports() {

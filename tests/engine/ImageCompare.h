@@ -21,3 +21,12 @@ inline ::testing::AssertionResult SameImage(const TBitmap32& actual, const TBitm
       }
   return ::testing::AssertionSuccess();
 }
+
+// The smallest rectangle holding every pixel whose colour is not black (a mask's coverage).
+inline TRect CoveredRect(const TBitmap32& b) {
+  TRect r;
+  for (std::int32_t y = 0; y < b.Height(); ++y)
+    for (std::int32_t x = 0; x < b.Width(); ++x)
+      if ((b.Pixel(x, y) & 0xFFFFFFu) != 0) r = Union(r, {x, y, x + 1, y + 1});
+  return r;
+}

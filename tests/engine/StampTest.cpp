@@ -2,17 +2,11 @@
 
 #include "engine/CommonGraphics.h"
 #include "engine/Resample.h"
+#include "EngineFixture.h"
 #include "ImageCompare.h"
 
 namespace {
 
-TRect Lit(const TBitmap32& b) {
-  TRect r;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x)
-      if ((b.Pixel(x, y) & 0xFFFFFF) != 0) r = Union(r, {x, y, x + 1, y + 1});
-  return r;
-}
 
 TEST(Stamp, TargetSquareIsCentredAndClipped) {
   TdmCommonGraphics engine;
@@ -30,8 +24,8 @@ TEST(Stamp, TargetSquareIsCentredAndClipped) {
   source.SetColor(clBlack32);
   for (const Case& k : cases) {
     TBitmap32 mask(800, 600, Gray32(77)), dst(800, 600);
-    engine.DrawStamp(k.x, k.y, k.size, dst, white, mask, source);
-    EXPECT_EQ(Lit(mask), k.lit) << k.x << "," << k.y << " size " << k.size;
+    EXPECT_EQ(engine.DrawStamp(k.x, k.y, k.size, dst, white, mask, source), k.lit);
+    EXPECT_EQ(CoveredRect(mask), k.lit) << k.x << "," << k.y << " size " << k.size;
     if (!k.lit.IsEmpty()) {
       EXPECT_EQ(mask.Pixel(k.lit.Left, k.lit.Top), clWhite32);
     }

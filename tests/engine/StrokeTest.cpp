@@ -2,41 +2,27 @@
 
 #include "engine/CommonGraphics.h"
 #include "engine/Stroke.h"
+#include "EngineFixture.h"
 #include "ImageCompare.h"
 
 namespace {
 
-class Strokes : public ::testing::Test {
+class Strokes : public EngineTest {
  protected:
-  static void SetUpTestSuite() { engine = new TdmCommonGraphics; }
-  static void TearDownTestSuite() {
-    delete engine;
-    engine = nullptr;
-  }
   void SetUp() override { source.SetColor(Color32(200, 0, 0)); }
-  static TdmCommonGraphics* engine;
   TTexture source;
   TBitmap32 dst{800, 600};
   TBitmap32 mask{800, 600, clBlack32};
 };
-TdmCommonGraphics* Strokes::engine = nullptr;
 
 TBitmap32 Mask(int w, int h) { return TBitmap32(w, h, clBlack32); }
 
-// Pixels of a mask that are not black, as a rectangle.
-TRect Lit(const TBitmap32& b) {
-  TRect r;
-  for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x)
-      if ((b.Pixel(x, y) & 0xFFFFFF) != 0) r = Union(r, {x, y, x + 1, y + 1});
-  return r;
-}
 
 TEST_F(Strokes, ClickWithTheFivePixelPencilLeavesTheScaledDisc) {
   TMyBitmap32 pen;
   ASSERT_TRUE(engine->SetPen(pen, 5));
   const TPoint click[] = {{100, 100}};
-  EXPECT_EQ(engine->DrawPolyLine(click, dst, pen, mask, 0, source), mask.BoundsRect());
+  EXPECT_EQ(engine->DrawPolyLine(click, dst, pen, mask, 0, source), (TRect{98, 98, 103, 103}));
   TBitmap32 expected = Mask(800, 600);
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 5; ++x) expected.Pixel(98 + x, 98 + y) = Gray32(AlphaComponent(pen.Pixel(x, y)));
@@ -87,7 +73,7 @@ TEST_F(Strokes, PenOffsetsPutTheTipAroundThePoint) {
     TBitmap32 m = Mask(20, 20), d(20, 20);
     const TPoint click[] = {{10, 10}};
     engine->DrawPolyLine(click, d, pen, m, 0, source);
-    EXPECT_EQ(Lit(m), k.lit) << k.size;
+    EXPECT_EQ(CoveredRect(m), k.lit) << k.size;
   }
 }
 
@@ -127,7 +113,7 @@ TEST(SweepLine, SlopedLinesShareCoverageBetweenNeighbours) {
 TEST(SweepLine, ClipsToTheBitmap) {
   TBitmap32 m = Mask(10, 10);
   EXPECT_EQ(SweepLine(m, -50, 5, 50, 5, clWhite32), (TRect{0, 5, 10, 6}));
-  EXPECT_EQ(Lit(m), (TRect{0, 5, 10, 6}));
+  EXPECT_EQ(CoveredRect(m), (TRect{0, 5, 10, 6}));
   EXPECT_TRUE(SweepLine(m, -5, -5, -1, -9, clWhite32).IsEmpty());
   EXPECT_TRUE(SweepLine(m, 1, 1, 5, 5, Gray32(255, 0)).IsEmpty());
 }
@@ -146,7 +132,7 @@ TEST_F(Strokes, EmptyListChangesNothing) {
 TEST_F(Strokes, TransparentTipDrawsNothing) {
   TBitmap32 pen(4, 4, Gray32(255, 0));
   engine->DrawLine(10, 10, 200, 100, dst, pen, mask, source);
-  EXPECT_TRUE(Lit(mask).IsEmpty());
+  EXPECT_TRUE(CoveredRect(mask).IsEmpty());
   EXPECT_TRUE(SameImage(dst, TBitmap32(800, 600, Color32(200, 0, 0, 0))));
 }
 

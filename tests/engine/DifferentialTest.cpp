@@ -1,0 +1,113 @@
+// The optimised routines against the plain ones of EngineReference, on seeded random input.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "EngineReference.h"
+#include "ImageCompare.h"
+#include "engine/PaintMask.h"
+#include "engine/Resample.h"
+#include "engine/Stroke.h"
+
+namespace {
+
+constexpr int kRuns = 40;
+
+int Between(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+
+TBitmap32 RandomBitmap(std::mt19937& rng, int w, int h, bool grey) {
+  TBitmap32 b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t v = rng();
+      b.Pixel(x, y) = grey ? Gray32(std::uint8_t(v), std::uint8_t(v >> 8)) : v;
+    }
+  return b;
+}
+
+// A pen as the builders make it (white, alpha coverage), or in any colours.
+TBitmap32 RandomPen(std::mt19937& rng, bool white) {
+  const int w = Between(rng, 1, 16), h = Between(rng, 1, 16);
+  TBitmap32 pen = RandomBitmap(rng, w, h, false);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      TColor32& c = pen.Pixel(x, y);
+      if (Between(rng, 0, 4) == 0) c &= 0x00FFFFFFu;  // some pixels transparent
+      if (white) c |= 0x00FFFFFFu;
+    }
+  return pen;
+}
+
+TPoint RandomPoint(std::mt19937& rng, int w, int h) {
+  return {Between(rng, -20, w + 20), Between(rng, -20, h + 20)};
+}
+
+TEST(Differential, PaintThroughMask) {
+  std::mt19937 rng(1);
+  for (int run = 0; run < kRuns; ++run) {
+    const int w = Between(rng, 1, 300), h = Between(rng, 1, 80);
+    const TBitmap32 mask = RandomBitmap(rng, w, h, run % 2 == 0);
+    TTexture source;
+    if (run % 3 == 0) source.SetColor(rng());
+    else source.AssignTexture(RandomBitmap(rng, Between(rng, 1, 150), Between(rng, 1, 50), false));
+    const TRect area = run % 4 == 0 ? TRect{0, 0, w, h}
+                                    : TRect{Between(rng, -10, w), Between(rng, -10, h), Between(rng, 0, w + 10), Between(rng, 0, h + 10)};
+    TBitmap32 fast = RandomBitmap(rng, w, h, false), plain = fast;
+    PaintThroughMask(fast, mask, source, area);
+    reference::PaintThroughMask(plain, mask, source, area);
+    ASSERT_TRUE(SameImage(fast, plain)) << "run " << run << ": " << w << " x " << h << ", area " << area.Left << ","
+                                        << area.Top << "," << area.Right << "," << area.Bottom;
+  }
+}
+
+TEST(Differential, SweepSegment) {
+  std::mt19937 rng(2);
+  for (int run = 0; run < 4 * kRuns; ++run) {
+    const int w = Between(rng, 20, 120), h = Between(rng, 20, 90);
+    const TBitmap32 pen = RandomPen(rng, run % 4 != 0);
+    TBitmap32 fast = RandomBitmap(rng, w, h, run % 3 != 0), plain = fast;
+    const TPoint a = RandomPoint(rng, w, h);
+    const TPoint b = run % 5 == 0 ? a : RandomPoint(rng, w, h);
+    SweepSegment(fast, pen, a, b);
+    reference::SweepSegment(plain, pen, a, b);
+    ASSERT_TRUE(SameImage(fast, plain)) << "run " << run << ": pen " << pen.Width() << " x " << pen.Height() << " from ("
+                                        << a.X << ", " << a.Y << ") to (" << b.X << ", " << b.Y << ")";
+  }
+}
+
+// The step-by-step sweep blends the pixels of one mask pixel in another order than line
+// by line; with white pens that moves a channel by rounding only.
+TEST(Differential, SweepOrderChangesOnlyRounding) {
+  std::mt19937 rng(3);
+  int worst = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    const TBitmap32 pen = RandomPen(rng, true);
+    TBitmap32 steps(90, 70, clBlack32), lines = steps;
+    const TPoint a = RandomPoint(rng, 90, 70), b = RandomPoint(rng, 90, 70);
+    SweepSegment(steps, pen, a, b);
+    reference::SweepSegmentLineByLine(lines, pen, a, b);
+    for (int y = 0; y < 70; ++y)
+      for (int x = 0; x < 90; ++x)
+        worst = std::max(worst, std::abs(int(GreenComponent(steps.Pixel(x, y))) - int(GreenComponent(lines.Pixel(x, y)))));
+  }
+  EXPECT_LE(worst, 4);
+}
+
+TEST(Differential, StretchLinear) {
+  std::mt19937 rng(4);
+  for (int run = 0; run < kRuns; ++run) {
+    const TBitmap32 src = RandomBitmap(rng, Between(rng, 1, 140), Between(rng, 1, 140), run % 2 == 0);
+    const int size = Between(rng, 1, 300);
+    const int w = Between(rng, 1, 200), h = Between(rng, 1, 200);
+    const TRect target{Between(rng, -size, w), Between(rng, -size, h), 0, 0};
+    const TRect square{target.Left, target.Top, target.Left + (run % 3 ? size : Between(rng, 1, 300)), target.Top + size};
+    TBitmap32 fast = RandomBitmap(rng, w, h, false), plain = fast;
+    StretchLinear(fast, square, src);
+    reference::StretchLinear(plain, square, src);
+    ASSERT_TRUE(SameImage(fast, plain)) << "run " << run << ": " << src.Width() << " x " << src.Height() << " into "
+                                        << square.Width() << " x " << square.Height() << " at (" << square.Left << ", "
+                                        << square.Top << ") on " << w << " x " << h;
+  }
+}
+
+}  // namespace

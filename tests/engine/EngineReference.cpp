@@ -1,0 +1,101 @@
+#include "EngineReference.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/Blend.h"
+#include "engine/ResampleWeights.h"
+#include "engine/Stroke.h"
+
+namespace reference {
+
+void PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area) {
+  const TRect r = Intersect(area, dst.BoundsRect());
+  for (std::int32_t y = r.Top; y < r.Bottom; ++y)
+    for (std::int32_t x = r.Left; x < r.Right; ++x) {
+      TColor32 colour = dst.Pixel(x, y);
+      if (source.IsColor) colour = source.Color;
+      else if (!source.Bitmap.Empty())
+        colour = source.Bitmap.Pixel(x % source.Bitmap.Width(), y % source.Bitmap.Height());
+      dst.Pixel(x, y) = (colour & 0x00FFFFFFu) | (TColor32(Intensity(mask.Pixel(x, y))) << 24);
+    }
+}
+
+namespace {
+
+void BlendPenAt(TBitmap32& mask, const TBitmap32& pen, std::int32_t left, std::int32_t top, std::uint32_t g) {
+  for (std::int32_t py = 0; py < pen.Height(); ++py)
+    for (std::int32_t px = 0; px < pen.Width(); ++px) {
+      const std::int32_t x = left + px, y = top + py;
+      const TColor32 c = pen.Pixel(px, py);
+      const std::uint32_t w = Div255(g * AlphaComponent(c));
+      if (w == 0 || !mask.Contains(x, y)) continue;
+      TColor32& m = mask.Pixel(x, y);
+      m = (BlendPixel(m, c, w) & 0x00FFFFFFu) | (m & 0xFF000000u);
+    }
+}
+
+}  // namespace
+
+void SweepSegment(TBitmap32& mask, const TBitmap32& pen, TPoint a, TPoint b) {
+  const std::int64_t dx = std::int64_t(b.X) - a.X, dy = std::int64_t(b.Y) - a.Y;
+  const std::int64_t adx = std::llabs(dx), ady = std::llabs(dy), steps = std::max(adx, ady);
+  const std::int32_t ox = pen.Width() / 2, oy = pen.Height() / 2;
+  const std::int64_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  if (steps == 0) {
+    BlendPenAt(mask, pen, a.X - ox, a.Y - oy, 255);
+    return;
+  }
+  for (std::int64_t i = 0; i <= steps; ++i) {
+    // Exact position along the minor axis: whole part q, remainder r of steps.
+    const std::int64_t num = i * (adx >= ady ? ady : adx), q = num / steps, r = num % steps;
+    std::int64_t nx, ny, fx, fy;
+    if (adx >= ady) {
+      nx = fx = a.X + sx * i;
+      ny = a.Y + sy * q;
+      fy = ny + sy;
+    } else {
+      ny = fy = a.Y + sy * i;
+      nx = a.X + sx * q;
+      fx = nx + sx;
+    }
+    BlendPenAt(mask, pen, std::int32_t(nx) - ox, std::int32_t(ny) - oy, SweepWeight(steps - r, steps));
+    BlendPenAt(mask, pen, std::int32_t(fx) - ox, std::int32_t(fy) - oy, SweepWeight(r, steps));
+  }
+}
+
+void SweepSegmentLineByLine(TBitmap32& mask, const TBitmap32& pen, TPoint a, TPoint b) {
+  const std::int32_t ox = pen.Width() / 2, oy = pen.Height() / 2;
+  for (std::int32_t px = 0; px < pen.Width(); ++px)
+    for (std::int32_t py = 0; py < pen.Height(); ++py) {
+      const TColor32 c = pen.Pixel(px, py);
+      if (AlphaComponent(c) != 0) SweepLine(mask, a.X + px - ox, a.Y + py - oy, b.X + px - ox, b.Y + py - oy, c);
+    }
+}
+
+void StretchLinear(TBitmap32& dst, const TRect& target, const TBitmap32& src) {
+  if (src.Empty() || target.IsEmpty()) return;
+  const TResampleAxis cx = LinearAxis(src.Width(), target.Width(), 0, target.Width());
+  const TResampleAxis cy = LinearAxis(src.Height(), target.Height(), 0, target.Height());
+  for (std::int32_t ty = 0; ty < target.Height(); ++ty)
+    for (std::int32_t tx = 0; tx < target.Width(); ++tx) {
+      const std::int32_t x = target.Left + tx, y = target.Top + ty;
+      if (!dst.Contains(x, y)) continue;
+      TColor32 out = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        std::uint32_t sum = 0;
+        for (std::int32_t i = 0; i < cx.Count[std::size_t(tx)]; ++i) {
+          const std::int32_t sxi = cx.First[std::size_t(tx)] + i;
+          std::uint32_t columnSum = 0;
+          for (std::int32_t j = 0; j < cy.Count[std::size_t(ty)]; ++j)
+            columnSum += cy.Weights[std::size_t(cy.Offset[std::size_t(ty)] + j)] *
+                         ((src.Pixel(sxi, cy.First[std::size_t(ty)] + j) >> shift) & 0xFF);
+          sum += cx.Weights[std::size_t(cx.Offset[std::size_t(tx)] + i)] * ((columnSum + 128) >> 8);
+        }
+        out |= ((sum + 128) >> 8) << shift;
+      }
+      dst.Pixel(x, y) = out;
+    }
+}
+
+}  // namespace reference

@@ -1,0 +1,24 @@
+#pragma once
+// Plain implementations of the engine's optimised routines, written for clarity only: the
+// differential tests compare the fast routines against them on seeded random input.
+#include "engine/Bitmap32.h"
+#include "engine/Texture.h"
+
+namespace reference {
+
+// dst := the source (colour, or texture tiled from (0, 0)) inside area, alpha := Intensity
+// of the mask; pixels outside area untouched.
+void PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area);
+
+// The pen swept from a to b step by step (the engine's blend order), one pixel at a time.
+void SweepSegment(TBitmap32& mask, const TBitmap32& pen, TPoint a, TPoint b);
+
+// The same sweep in the order of its description: pen columns outer, rows inner, one
+// antialiased line per pen pixel.
+void SweepSegmentLineByLine(TBitmap32& mask, const TBitmap32& pen, TPoint a, TPoint b);
+
+// Linear stretch of src into target: per target pixel, the vertical taps of each source
+// column rounded to a byte, then the horizontal taps.
+void StretchLinear(TBitmap32& dst, const TRect& target, const TBitmap32& src);
+
+}  // namespace reference
