@@ -6,6 +6,7 @@
 #include "engine/CommonGraphics.h"
 #include "engine/Exception.h"
 #include "engine/Guarded.h"
+#include "engine/Scanline.h"
 
 namespace {
 
@@ -19,7 +20,37 @@ TRect DrawShape(TBitmap32& bitmap, const TRect& box, bool isEllipse, TColor32 co
   return DrawEllipse(bitmap, ToFixedRect(box), color);
 }
 
+// Where drawing the shape of box can touch: the antialiased edge of an ellipse reaches
+// one pixel beyond its box.
+TRect ShapeBounds(const TBitmap32& bitmap, const TRect& box, bool isEllipse) {
+  const std::int32_t m = isEllipse ? 1 : 0;
+  return Intersect(TRect{box.Left - m, box.Top - m, box.Right + m, box.Bottom + m}, bitmap.BoundsRect());
+}
+
 std::int32_t ClampToInt32(std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// Within area: dst := base with layer blended over it by the layer's alpha (the two
+// bitmaps of the off-screen image), each channel base + (layer - base) * a / 255.
+void ComposeOffscreen(TBitmap32& dst, const TBitmap32& base, const TBitmap32& layer, const TRect& area) {
+  for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
+    const TColor32* b = base.Row(y).data();
+    const TColor32* l = layer.Row(y).data();
+    TColor32* d = dst.Row(y).data();
+    for (std::int32_t x = area.Left; x < area.Right; ++x) {
+      d[x] = LerpColor(b[x], l[x], AlphaComponent(l[x]));
+    }
+  }
+}
+
+// Within area: the alpha of dst := the mask's intensity.
+void AlphaFromMask(TBitmap32& dst, const TBitmap32& mask, const TRect& area) {
+  for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
+    const TColor32* m = mask.Row(y).data();
+    TColor32* d = dst.Row(y).data();
+    for (std::int32_t x = area.Left; x < area.Right; ++x)
+      d[x] = (d[x] & 0x00FFFFFFu) | (TColor32(Intensity(m[x])) << 24);
+  }
+}
 
 }  // namespace
 
@@ -43,41 +74,54 @@ TRect TdmCommonGraphics::DrawFigure(std::int32_t x1, std::int32_t y1, std::int32
       style = 0;
       std::swap(border, fill);
     }
+    if (mask.Width() != dst.Width() || mask.Height() != dst.Height())
+      throw Exception(u"The mask and the output differ in size");
     const TRect outer{x1, y1, x2, y2};
     const TRect inner{ClampToInt32(std::int64_t(x1) + penWidth), ClampToInt32(std::int64_t(y1) + penWidth),
                       ClampToInt32(std::int64_t(x2) - penWidth), ClampToInt32(std::int64_t(y2) - penWidth)};
+    // Nothing outside the outer shape's reach can become visible.
+    const TRect area = ShapeBounds(dst, outer, isEllipse);
 
+    // The mask is cleared in two steps: outside the figure's reach only rows that are
+    // not black yet are written.
+    auto clearMask = [&] {
+      FillOutside(mask, area, clBlack32);
+      mask.FillRect(area, clBlack32);
+    };
     if (style != 2) {
-      mask.Clear(clBlack32);
+      clearMask();
       touched = DrawShape(mask, outer, isEllipse, clWhite32);
       if (style != 0) DrawShape(mask, inner, isEllipse, clBlack32);
       mask.Changed();
-      PaintThroughMask(dst, mask, style == 0 ? *fill : *border);
+      FillOutside(dst, area, clTransparent32);
+      PaintThroughMask(dst, mask, style == 0 ? *fill : *border, area);
       return;
     }
 
     TImage32* image = OffscreenImage();
     TBitmap32* layer = OffscreenLayerBitmap();
-    if (!image || !layer) throw Exception(u"The off-screen image is missing");
-    // The fill, cut to the inner shape, on a layer over the border's source.
-    mask.Clear(clBlack32);
-    DrawShape(mask, inner, isEllipse, clWhite32);
+    if (!image || !layer || layer->Width() < area.Right || layer->Height() < area.Bottom ||
+        image->Bitmap.Width() < area.Right || image->Bitmap.Height() < area.Bottom)
+      throw Exception(u"The off-screen image is missing or too small");
+    // The fill cut to the inner shape, on the layer over the border's source.
+    clearMask();
+    const TRect innerTouched = DrawShape(mask, inner, isEllipse, clWhite32);
     mask.Changed();
-    TileTexure(*layer, *fill);
-    SetAlphaFromMask(*layer, mask);
-    TileTexure(image->Bitmap, *border);
+    PaintThroughMask(*layer, mask, *fill, area);
+    PaintThroughMask(image->Bitmap, mask, *border, area);  // its alpha plays no part
     {
       dst.BeginUpdate();
       struct TEndUpdate {
         TBitmap32& b;
         ~TEndUpdate() { b.EndUpdate(); }
       } endUpdate{dst};
-      image->RenderTo(dst);
+      ComposeOffscreen(dst, image->Bitmap, *layer, area);
       // The whole figure's outline gives the alpha.
-      mask.Clear(clBlack32);
+      mask.FillRect(innerTouched, clBlack32);  // the mask is all black again
       touched = DrawShape(mask, outer, isEllipse, clWhite32);
       mask.Changed();
-      SetAlphaFromMask(dst, mask);
+      AlphaFromMask(dst, mask, area);
+      FillOutside(dst, area, clTransparent32);
     }
     dst.Changed();
   });

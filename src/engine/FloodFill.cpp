@@ -1,6 +1,7 @@
 #include "engine/FloodFill.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 TFillRange TFillRange::Around(TColor32 seed, std::int32_t tolerance) {
@@ -14,6 +15,78 @@ TFillRange TFillRange::Around(TColor32 seed, std::int32_t tolerance) {
   return r;
 }
 
+namespace {
+
+// Sixteen bytes as one vector: the compiler turns the lane-wise compares into SIMD where
+// the target has it and into plain code where it does not.
+using TBytes16 = std::uint8_t __attribute__((vector_size(16)));
+using TWords4 = std::uint32_t __attribute__((vector_size(16)));
+
+// The range test for four pixels at a time: bytes B, G, R, A, alpha always in range.
+class TRangeTest {
+ public:
+  explicit TRangeTest(const TFillRange& r) : range_(r) {
+    for (int i = 0; i < 16; i += 4) {
+      low_[i] = r.Low[2], low_[i + 1] = r.Low[1], low_[i + 2] = r.Low[0], low_[i + 3] = 0;
+      high_[i] = r.High[2], high_[i + 1] = r.High[1], high_[i + 2] = r.High[0], high_[i + 3] = 255;
+    }
+  }
+  bool operator()(TColor32 c) const { return range_.Contains(c); }
+  // The same without branches, for pixels that come in no predictable order.
+  std::uint32_t Test(TColor32 c) const {
+    return std::uint32_t(std::uint8_t(RedComponent(c) - range_.Low[0]) <= std::uint8_t(range_.High[0] - range_.Low[0])) &
+           std::uint32_t(std::uint8_t(GreenComponent(c) - range_.Low[1]) <= std::uint8_t(range_.High[1] - range_.Low[1])) &
+           std::uint32_t(std::uint8_t(BlueComponent(c) - range_.Low[2]) <= std::uint8_t(range_.High[2] - range_.Low[2]));
+  }
+
+  // Extends a run right from x (in range) to the first pixel out of range or w.
+  std::int32_t RunEnd(const TColor32* row, std::int32_t x, std::int32_t w) const {
+    ++x;
+    for (; x + 4 <= w; x += 4) {
+      if (!AllInRange(row + x)) break;
+    }
+    while (x < w && range_.Contains(row[x])) ++x;
+    return x;
+  }
+  // Extends a run left from x (in range) to its first pixel.
+  std::int32_t RunStart(const TColor32* row, std::int32_t x) const {
+    for (; x >= 4; x -= 4) {
+      if (!AllInRange(row + x - 4)) break;
+    }
+    while (x > 0 && range_.Contains(row[x - 1])) --x;
+    return x;
+  }
+
+ private:
+  bool AllInRange(const TColor32* p) const {
+    TBytes16 v;
+    std::memcpy(&v, p, 16);
+    const auto inside = (v >= low_) & (v <= high_);
+    TWords4 words;
+    std::memcpy(&words, &inside, 16);
+    return (words[0] & words[1] & words[2] & words[3]) == 0xFFFFFFFFu;
+  }
+
+  TFillRange range_;
+  TBytes16 low_, high_;
+};
+
+// First index from x on (before to) whose byte is 0, or to; visited rows are skipped a
+// word at a time.
+std::int32_t NextUnvisited(const std::uint8_t* seen, std::int32_t x, std::int32_t to) {
+  constexpr std::uint64_t allSeen = 0x0101010101010101ull;
+  while (x < to && seen[x]) {
+    std::uint64_t word;
+    if (x + 8 <= to && (std::memcpy(&word, seen + x, 8), word == allSeen))
+      x += 8;
+    else
+      ++x;
+  }
+  return x;
+}
+
+}  // namespace
+
 TRect TFloodFiller::FindRegion(const TBitmap32& image, std::int32_t x, std::int32_t y, std::int32_t tolerance,
                                std::vector<TSpan>& spans) {
   if (!image.Contains(x, y)) return {};
@@ -23,19 +96,8 @@ TRect TFloodFiller::FindRegion(const TBitmap32& image, std::int32_t x, std::int3
     width_ = w;
     height_ = h;
   }
-  const TFillRange range = TFillRange::Around(image.Pixel(x, y), tolerance);
+  const TRangeTest inRange(TFillRange::Around(image.Pixel(x, y), tolerance));
   const std::size_t firstSpan = spans.size();
-
-  // Marks the whole run of matching pixels through (sx, sy) and queues it.
-  auto takeRun = [&](const TColor32* row, std::uint8_t* seen, std::int32_t sy, std::int32_t sx) {
-    std::int32_t l = sx, r = sx + 1;
-    while (l > 0 && range.Contains(row[l - 1])) --l;
-    while (r < w && range.Contains(row[r])) ++r;
-    spans.push_back({sy, l, r});  // recorded before marking, so a failure can undo it
-    std::memset(seen + l, 1, std::size_t(r - l));
-    stack_.push_back({sy, l, r});
-    return r;
-  };
 
   // Leaves the map clear for the next call, touching only the region; also when
   // growing the spans or the stack fails half-way.
@@ -51,6 +113,15 @@ TRect TFloodFiller::FindRegion(const TBitmap32& image, std::int32_t x, std::int3
     }
   } clearOnExit{*this, spans, firstSpan};
 
+  // Marks the whole run of matching pixels through (sx, sy) and queues it.
+  auto takeRun = [&](const TColor32* row, std::uint8_t* seen, std::int32_t sy, std::int32_t sx) {
+    const std::int32_t l = inRange.RunStart(row, sx), r = inRange.RunEnd(row, sx, w);
+    spans.push_back({sy, l, r});  // recorded before marking, so a failure can undo it
+    std::memset(seen + l, 1, std::size_t(r - l));
+    stack_.push_back({sy, l, r});
+    return r;
+  };
+
   stack_.clear();
   takeRun(image.Row(y).data(), visited_.data() + std::size_t(y) * w, y, x);
   while (!stack_.empty()) {
@@ -63,12 +134,25 @@ TRect TFloodFiller::FindRegion(const TBitmap32& image, std::int32_t x, std::int3
       if (ny < 0 || ny >= h) continue;
       const TColor32* row = image.Row(ny).data();
       std::uint8_t* seen = visited_.data() + std::size_t(ny) * w;
-      for (std::int32_t cx = from; cx < to;) {
-        if (seen[cx] || !range.Contains(row[cx])) {
-          ++cx;
-          continue;
+      if (to - from <= 16) {
+        // Short runs (ragged regions): find the pixels that may start a new run
+        // without a branch per pixel, then take the runs one by one.
+        std::uint64_t starts = 0;
+        for (std::int32_t cx = from; cx < to; ++cx)
+          starts |= std::uint64_t(inRange.Test(row[cx]) & (seen[cx] ^ 1u)) << (cx - from);
+        while (starts) {
+          const std::int32_t cx = from + std::countr_zero(starts);
+          const std::int32_t end = takeRun(row, seen, ny, cx);
+          const std::int32_t done = end - from;  // columns before end are settled
+          starts = done >= 64 ? 0 : starts & (~std::uint64_t(0) << done);
         }
-        cx = takeRun(row, seen, ny, cx);
+        continue;
+      }
+      for (std::int32_t cx = NextUnvisited(seen, from, to); cx < to; cx = NextUnvisited(seen, cx, to)) {
+        if (inRange(row[cx]))
+          cx = takeRun(row, seen, ny, cx);
+        else
+          ++cx;
       }
     }
   }

@@ -87,7 +87,7 @@ void DrawSegmentAA(TBitmap32& bitmap, double ax, double ay, double bx, double by
       if (n < 0 || n >= minorSize || w == 0) continue;
       const std::int32_t x = XMajor ? m : n, y = XMajor ? n : m;
       TColor32& px = bitmap.Pixel(x, y);
-      px = BlendPixel(px, color, w);
+      px = LerpColor(px, color, w);
       bounds.Add(x, y);
     }
   }

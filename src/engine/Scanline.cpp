@@ -1,6 +1,7 @@
 #include "engine/Scanline.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Blend.h"
 
@@ -23,4 +24,26 @@ TRect FillSpans(TBitmap32& bitmap, std::span<const TSpan> spans, TColor32 color)
     }
   }
   return SpansBounds(spans);
+}
+
+void FillOutside(TBitmap32& bitmap, const TRect& area, TColor32 value) {
+  // Rows are compared with a row of the value: the library's comparison reads wider
+  // than a loop of ours can on the base instruction set.
+  static std::vector<TColor32> pattern;
+  if (pattern.size() < std::size_t(bitmap.Width()) || (!pattern.empty() && pattern[0] != value))
+    pattern.assign(std::max<std::size_t>(pattern.size(), std::size_t(bitmap.Width())), value);
+  auto ensure = [&](TColor32* row, std::int32_t from, std::int32_t to) {
+    if (to > from && std::memcmp(row + from, pattern.data(), std::size_t(to - from) * sizeof(TColor32)) != 0)
+      std::fill(row + from, row + to, value);
+  };
+  const TRect inside = Intersect(area, bitmap.BoundsRect());
+  for (std::int32_t y = 0; y < bitmap.Height(); ++y) {
+    TColor32* row = bitmap.Row(y).data();
+    if (inside.IsEmpty() || y < inside.Top || y >= inside.Bottom) {
+      ensure(row, 0, bitmap.Width());
+    } else {
+      ensure(row, 0, inside.Left);
+      ensure(row, inside.Right, bitmap.Width());
+    }
+  }
 }

@@ -121,7 +121,7 @@ TEST(FloodFill, RunSearchMatchesThePlainBreadthFirstSearch) {
   TFloodFiller filler;  // one filler for all: its map must come back clear every time
   for (std::uint32_t seed = 1; seed <= 300; ++seed) {
     std::mt19937 rng(seed);
-    const std::int32_t w = 1 + rng() % 40, h = 1 + rng() % 30;
+    const std::int32_t w = 1 + rng() % (seed % 3 == 0 ? 160 : 40), h = 1 + rng() % 30;
     TBitmap32 b(w, h);
     // A few colours with noise, so regions are ragged and tolerance matters.
     const TColor32 palette[3] = {Color32(200, 200, 200), Color32(40, 90, 160), Color32(210, 190, 215)};
