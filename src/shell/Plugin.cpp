@@ -12,21 +12,19 @@
 
 namespace {
 
-// Runs f; a failure is shown in a message box as prefix + message. Returns whether f
-// completed.
+// Runs f; a failure is shown in a message box as prefix + message.
 template <class F>
-bool ShowingFailure(platform::MessageBoxes& messages, std::u16string_view prefix, F&& f) {
+void ShowingFailure(platform::MessageBoxes& messages, std::u16string_view prefix, F&& f) {
   std::u16string message;
   try {
     f();
-    return true;
+    return;
   } catch (const Exception& e) {
     message = e.Message();
   } catch (const std::exception& e) {
     for (const char* c = e.what(); *c != '\0'; ++c) message += static_cast<char16_t>(static_cast<unsigned char>(*c));
   }
   messages.ShowMessage(std::u16string(prefix) + message);
-  return false;
 }
 
 }  // namespace
