@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/Blend.h"
 #include "engine/CommonGraphics.h"
 #include "engine/Resample.h"
 #include "engine/Stroke.h"
@@ -273,5 +274,45 @@ void BM_ScalePen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScalePen)->Arg(5)->Arg(16);
+
+// --- drawing a layer onto the picture (the board's composition and commits) ----------
+
+// A preview-like layer: the colour with coverage alpha in bands, clear elsewhere.
+TBitmap32 SampleLayer() {
+  TBitmap32 mask = SampleMask(), layer(W, H);
+  TTexture source;
+  source.SetColor(Color32(20, 90, 200));
+  PaintThroughMask(layer, mask, source);
+  layer.DrawMode = TDrawMode::dmBlend;
+  layer.MasterAlpha = 200;
+  return layer;
+}
+
+void BM_DrawBitmap_Blend(benchmark::State& state) {
+  const TBitmap32 layer = SampleLayer();
+  TBitmap32 picture(W, H, clWhite32);
+  for (auto _ : state) {
+    DrawBitmap(picture, picture.BoundsRect(), layer);
+    benchmark::DoNotOptimize(picture.Bits());
+  }
+}
+BENCHMARK(BM_DrawBitmap_Blend);
+
+void BM_Pixman_OverWithMasterAlpha(benchmark::State& state) {
+  TBitmap32 layer = SampleLayer(), picture(W, H, clWhite32);
+  // pixman wants premultiplied colour; the layer's straight colour is close enough for speed.
+  pixman_image_t* s = Wrap(layer);
+  pixman_image_t* d = Wrap(picture);
+  pixman_color_t c{0, 0, 0, 200 * 257};
+  pixman_image_t* master = pixman_image_create_solid_fill(&c);
+  for (auto _ : state) {
+    pixman_image_composite32(PIXMAN_OP_OVER, s, master, d, 0, 0, 0, 0, 0, 0, W, H);
+    benchmark::DoNotOptimize(picture.Bits());
+  }
+  pixman_image_unref(s);
+  pixman_image_unref(d);
+  pixman_image_unref(master);
+}
+BENCHMARK(BM_Pixman_OverWithMasterAlpha);
 
 }  // namespace

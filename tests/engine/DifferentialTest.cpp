@@ -5,6 +5,7 @@
 
 #include "EngineReference.h"
 #include "ImageCompare.h"
+#include "engine/Blend.h"
 #include "engine/PaintMask.h"
 #include "engine/Resample.h"
 #include "engine/Stroke.h"
@@ -107,6 +108,25 @@ TEST(Differential, StretchLinear) {
     ASSERT_TRUE(SameImage(fast, plain)) << "run " << run << ": " << src.Width() << " x " << src.Height() << " into "
                                         << square.Width() << " x " << square.Height() << " at (" << square.Left << ", "
                                         << square.Top << ") on " << w << " x " << h;
+  }
+}
+
+TEST(Differential, DrawBitmap) {
+  std::mt19937 rng(5);
+  for (int run = 0; run < kRuns; ++run) {
+    const int w = Between(rng, 1, 120), h = Between(rng, 1, 60);
+    TBitmap32 layer = RandomBitmap(rng, Between(rng, 1, 130), Between(rng, 1, 70), false);
+    for (int y = 0; y < layer.Height(); ++y)  // runs of clear and of opaque pixels too
+      for (int x = 0; x < layer.Width(); ++x)
+        if ((x / 4 + y) % 3 == 0) layer.Pixel(x, y) &= run % 2 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+    layer.DrawMode = run % 5 == 0 ? TDrawMode::dmOpaque : TDrawMode::dmBlend;
+    layer.MasterAlpha = static_cast<std::uint8_t>(run % 4 == 0 ? 255 : rng());
+    const TRect at{Between(rng, -20, w), Between(rng, -20, h), 0, 0};
+    TBitmap32 fast = RandomBitmap(rng, w, h, false), plain = fast;
+    DrawBitmap(fast, at, layer);
+    reference::DrawBitmap(plain, at, layer);
+    ASSERT_TRUE(SameImage(fast, plain)) << "run " << run << ": layer " << layer.Width() << " x " << layer.Height()
+                                        << " at (" << at.Left << ", " << at.Top << "), master " << int(layer.MasterAlpha);
   }
 }
 

@@ -98,4 +98,21 @@ void StretchLinear(TBitmap32& dst, const TRect& target, const TBitmap32& src) {
     }
 }
 
+void DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src) {
+  for (std::int32_t y = 0; y < src.Height(); ++y)
+    for (std::int32_t x = 0; x < src.Width(); ++x) {
+      const std::int32_t dx = location.Left + x, dy = location.Top + y;
+      if (!dst.Contains(dx, dy)) continue;
+      const TColor32 s = src.Pixel(x, y);
+      TColor32& d = dst.Pixel(dx, dy);
+      if (src.DrawMode == TDrawMode::dmOpaque) {
+        d = s;
+        continue;
+      }
+      const std::uint32_t w = Div255(AlphaComponent(s) * src.MasterAlpha);
+      const std::uint32_t a = AlphaComponent(d) + Div255((255u - AlphaComponent(d)) * w);
+      d = (BlendPixel(d, s, w) & 0x00FFFFFFu) | (a << 24);
+    }
+}
+
 }  // namespace reference

@@ -21,4 +21,7 @@ void SweepSegmentLineByLine(TBitmap32& mask, const TBitmap32& pen, TPoint a, TPo
 // column rounded to a byte, then the horizontal taps.
 void StretchLinear(TBitmap32& dst, const TRect& target, const TBitmap32& src);
 
+// src drawn onto dst at location: copied (dmOpaque) or blended pixel by pixel (dmBlend).
+void DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src);
+
 }  // namespace reference
