@@ -1,19 +1,24 @@
 // TdmCommonGraphics::FloodFill: the bucket tool.
+#include <algorithm>
+
 #include "engine/CommonGraphics.h"
 #include "engine/FloodFill.h"
 #include "engine/Guarded.h"
 
 namespace {
 
-// The search's visited map and span list live on between fills: the engine is used
-// from one thread, and a fill then allocates nothing once the sizes are known.
-TFloodFiller& Filler() {
-  static TFloodFiller filler;
-  return filler;
-}
-std::vector<TSpan>& RegionSpans() {
-  static std::vector<TSpan> spans;
-  return spans;
+// The search's visited map, the span list and the mask live on between fills (the
+// engine is used from one thread): a fill then allocates nothing once the sizes are
+// known, and its cost follows the region's size, not the picture's. The mask is kept
+// all black between calls.
+struct TFillWork {
+  TFloodFiller filler;
+  std::vector<TSpan> spans;
+  TBitmap32 mask;
+};
+TFillWork& Work() {
+  static TFillWork work;
+  return work;
 }
 
 }  // namespace
@@ -33,24 +38,26 @@ TRect TdmCommonGraphics::FloodFill(std::int32_t x, std::int32_t y, std::int32_t 
                                    TBitmap32& dst, const TTexture& source) {
   TRect touched;
   Guarded(u"TdmCommonGraphics.FloodFill()", [&] {
-    // The region becomes white on black: the mask the source is painted through.
-    TBitmap32 visited(composite.Width(), composite.Height(), clBlack32);
-    std::vector<TSpan>& spans = RegionSpans();
-    spans.clear();
-    touched = Filler().FindRegion(composite, x, y, tolerance, spans);
-    FillSpans(visited, spans, clWhite32);
-    visited.Changed();
-    if (visited.Width() == dst.Width() && visited.Height() == dst.Height()) {
-      PaintThroughMask(dst, visited, source);
-    } else {
-      // An image control of another size than the picture: the mask is cut or padded
-      // to dst, anchored at the top-left corner like the picture in the control.
-      TBitmap32 mask(dst.Width(), dst.Height(), clBlack32);
-      for (const TSpan& s : spans)
-        if (s.Y < mask.Height()) mask.FillRect({s.X0, s.Y, s.X1, s.Y + 1}, clWhite32);
-      PaintThroughMask(dst, mask, source);
-    }
-    touched = Intersect(touched, dst.BoundsRect());
+    TFillWork& work = Work();
+    if (work.mask.Width() != dst.Width() || work.mask.Height() != dst.Height())
+      work.mask.SetSize(dst.Width(), dst.Height(), clBlack32);
+    work.spans.clear();
+    touched = Intersect(work.filler.FindRegion(composite, x, y, tolerance, work.spans), dst.BoundsRect());
+    // An image control larger than the picture: the region is cut to dst, anchored at
+    // the top-left corner like the picture in the control.
+    std::erase_if(work.spans, [&](TSpan& s) {
+      s.X1 = std::min(s.X1, dst.Width());
+      return s.Y >= dst.Height() || s.X0 >= s.X1;
+    });
+    // The region white on black is the mask the source is painted through.
+    struct TRestoreBlack {
+      TFillWork& work;
+      ~TRestoreBlack() { FillSpans(work.mask, work.spans, clBlack32); }
+    } restore{work};
+    FillSpans(work.mask, work.spans, clWhite32);
+    work.mask.Changed();
+    FillOutside(dst, touched, clTransparent32);
+    PaintThroughMask(dst, work.mask, source, touched);
   });
   return touched;
 }

@@ -2,6 +2,7 @@
 #include "engine/CommonGraphics.h"
 #include "engine/Exception.h"
 #include "engine/Guarded.h"
+#include "engine/Scanline.h"
 #include "engine/Text.h"
 
 TRect TdmCommonGraphics::DrawText(std::int32_t x, std::int32_t y, TBitmap32& dst, TBitmap32& mask,
@@ -17,15 +18,23 @@ TRect TdmCommonGraphics::DrawText(std::int32_t x, std::int32_t y, TBitmap32& dst
     if (text.empty()) {
       h = CaretTextHeight(*fontRasterizer_, dst.Font);
     } else {
-      mask.Clear(clBlack32);
+      if (mask.Width() != dst.Width() || mask.Height() != dst.Height())
+        throw Exception(u"The mask and the output differ in size");
+      // Only the text's block can become visible: outside it the mask and dst are
+      // cleared, which costs a read where they already are.
       mask.Font = dst.Font;
-      const TTextBlock block = RenderTextSupersampled(*fontRasterizer_, mask.Font, text, mask, x, y);
-      w = block.Width;
-      h = block.Height;
-      touched = block.Touched;
+      const TTextExtent size = TextBlockSize(*fontRasterizer_, mask.Font, text);
+      const TRect block = Intersect(TRect{x, y, x + size.Width, y + size.Height}, mask.BoundsRect());
+      FillOutside(mask, block, clBlack32);
+      mask.FillRect(block, clBlack32);
+      const TTextBlock drawn = RenderTextSupersampled(*fontRasterizer_, mask.Font, text, mask, x, y);
+      w = drawn.Width;
+      h = drawn.Height;
+      touched = drawn.Touched;
       mask.Changed();
+      FillOutside(dst, touched, clTransparent32);
     }
-    if (w > 0) PaintThroughMask(dst, mask, source);
+    if (w > 0) PaintThroughMask(dst, mask, source, touched);
     if (showCaret) touched = Union(touched, DrawCaret(dst, x + w, y, h));
     dst.Changed();
   });

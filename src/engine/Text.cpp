@@ -15,14 +15,33 @@ TBitmap32& WorkBitmap() {
 
 }  // namespace
 
-TTextBlock RenderTextSupersampled(FontRasterizer& rasterizer, const TFont32& font, std::u16string_view text,
-                                  TBitmap32& target, std::int32_t x, std::int32_t y) {
+namespace {
+
+TFont32 Doubled(const TFont32& font) {
   TFont32 doubled = font;
   doubled.Size = font.Size * 2;
+  return doubled;
+}
+
+TTextExtent DoubleSizeWorkArea(FontRasterizer& rasterizer, const TFont32& doubled, std::u16string_view text) {
   std::u16string withSpace(text);
   withSpace += u' ';
   const TTextExtent extent = rasterizer.MeasureText(doubled, withSpace);
-  const std::int32_t w2 = std::max(extent.Width, 0) + 2, h2 = std::max(extent.Height, 0) + 2;
+  return {std::max(extent.Width, 0) + 2, std::max(extent.Height, 0) + 2};
+}
+
+}  // namespace
+
+TTextExtent TextBlockSize(FontRasterizer& rasterizer, const TFont32& font, std::u16string_view text) {
+  const TTextExtent work = DoubleSizeWorkArea(rasterizer, Doubled(font), text);
+  return {work.Width / 2, work.Height / 2};
+}
+
+TTextBlock RenderTextSupersampled(FontRasterizer& rasterizer, const TFont32& font, std::u16string_view text,
+                                  TBitmap32& target, std::int32_t x, std::int32_t y) {
+  const TFont32 doubled = Doubled(font);
+  const TTextExtent area = DoubleSizeWorkArea(rasterizer, doubled, text);
+  const std::int32_t w2 = area.Width, h2 = area.Height;
 
   TBitmap32& work = WorkBitmap();
   work.SetSize(w2, h2, clTransparent32);

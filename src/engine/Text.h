@@ -11,6 +11,10 @@ struct TTextBlock {
   TRect Touched;            // the part of the target written
 };
 
+// The block of a line: half of (W2 + 2) x (H2 + 2), rounded down, with W2 x H2 the
+// extent of the text followed by one space at twice the font's size.
+TTextExtent TextBlockSize(FontRasterizer& rasterizer, const TFont32& font, std::u16string_view text);
+
 // Draws text in white onto target at (x, y), blended by its coverage, smoothed by
 // 2 x 2 supersampling: the line is rasterised aliased at twice the font's size into a
 // block of (W2 + 2) x (H2 + 2), W2 x H2 the double-size extent of the text followed by

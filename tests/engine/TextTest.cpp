@@ -66,7 +66,8 @@ TEST_F(TextTest, EmptyTextWithCaretShowsOnlyTheCaretAsHighAsTheFont) {
 TEST_F(TextTest, BlockComesFromTheDoubleSizeExtentPlusOneSpace) {
   const TRect touched = engine->DrawText(100, 50, dst, mask, u"ab", source, true);
   // At 20 points "ab " measures 60 x 30: block (62 / 2) x (32 / 2) = 31 x 16.
-  EXPECT_EQ(rasterizer.sizes, std::vector<std::int32_t>{20});
+  ASSERT_FALSE(rasterizer.sizes.empty());
+  for (std::int32_t size : rasterizer.sizes) EXPECT_EQ(size, 20);
   const std::int32_t w = 31, h = 16;
   for (std::int32_t y = 50; y <= 50 + h; ++y) {
     EXPECT_EQ(dst.Pixel(100 + w, y), clBlack32) << y;
