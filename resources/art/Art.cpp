@@ -45,13 +45,21 @@ const std::vector<Image>& TextureIcons() {
     const std::vector<std::uint8_t> shape = RoundedSquare(24, 4.5);
     std::vector<Image> out;
     for (const Image& texture : Textures()) {
-      // A 24 x 24 sample of the texture's top-left corner in a rounded frame.
+      // The whole texture reduced to 24 x 24 (each icon pixel the mean of its box of
+      // texture pixels), darker on the rim, in a rounded frame.
       Image icon{24, 24, std::vector<std::uint32_t>(24 * 24)};
       for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 24; ++x) {
+          const int x0 = x * texture.Width / 24, x1 = std::max(x0 + 1, (x + 1) * texture.Width / 24);
+          const int y0 = y * texture.Height / 24, y1 = std::max(y0 + 1, (y + 1) * texture.Height / 24);
+          int sum[3] = {0, 0, 0};
+          for (int ty = y0; ty < y1; ++ty)
+            for (int tx = x0; tx < x1; ++tx)
+              for (int ch = 0; ch < 3; ++ch) sum[ch] += (texture.Pixels[std::size_t(ty) * texture.Width + tx] >> (8 * ch)) & 255;
+          const int n = (x1 - x0) * (y1 - y0);
+          const std::uint32_t mean = Rgb((sum[2] + n / 2) / n, (sum[1] + n / 2) / n, (sum[0] + n / 2) / n);
           const bool frame = x == 0 || y == 0 || x == 23 || y == 23;
-          const std::uint32_t c = texture.Pixels[std::size_t(y % texture.Height) * texture.Width + x % texture.Width];
-          const std::uint32_t rgb = frame ? Shade(c, -60) : c;
+          const std::uint32_t rgb = frame ? Shade(mean, -60) : mean;
           icon.Pixels[std::size_t(y) * 24 + x] = (std::uint32_t(shape[std::size_t(y) * 24 + x]) << 24) | (rgb & 0xFFFFFFu);
         }
       out.push_back(std::move(icon));

@@ -100,7 +100,7 @@ TEST_F(Engine, ArtIsTheSameInEveryBuild) {
     add(*list);
   char text[32];
   std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(h));
-  EXPECT_STREQ(text, "FE88BD33589707F6");
+  EXPECT_STREQ(text, "5A6C1C4CDB3676EC");
 }
 
 TEST_F(Engine, OffscreenImageIsWhiteUnderAClearBlendingLayer) {
