@@ -1,5 +1,6 @@
 // TdmCommonGraphics::DrawFigure: rectangles and ellipses in three styles.
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/Bezier.h"
@@ -29,26 +30,36 @@ TRect ShapeBounds(const TBitmap32& bitmap, const TRect& box, bool isEllipse) {
 
 std::int32_t ClampToInt32(std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-// Within area: dst := base with layer blended over it by the layer's alpha (the two
-// bitmaps of the off-screen image), each channel base + (layer - base) * a / 255.
-void ComposeOffscreen(TBitmap32& dst, const TBitmap32& base, const TBitmap32& layer, const TRect& area) {
+// Within area: the colour channels of dst move towards the layer's by the layer's alpha
+// a, each dst + (layer - dst) * a / 255; dst's alpha stays.
+void BlendFillOver(TBitmap32& dst, const TBitmap32& layer, const TRect& area) {
+  using TBytes = std::uint8_t __attribute__((vector_size(16)));
+  using TWords = std::uint32_t __attribute__((vector_size(16)));
+  using TWide = std::uint16_t __attribute__((vector_size(32)));
   for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
-    const TColor32* b = base.Row(y).data();
     const TColor32* l = layer.Row(y).data();
     TColor32* d = dst.Row(y).data();
-    for (std::int32_t x = area.Left; x < area.Right; ++x) {
-      d[x] = LerpColor(b[x], l[x], AlphaComponent(l[x]));
+    std::int32_t x = area.Left;
+    for (; x + 4 <= area.Right; x += 4) {  // four pixels, sixteen channels at a time
+      TWords lv;
+      TBytes lb, db, ab;
+      std::memcpy(&lv, l + x, 16);
+      std::memcpy(&lb, l + x, 16);
+      std::memcpy(&db, d + x, 16);
+      // Each pixel's alpha in its three colour bytes, 0 in its alpha byte (which so
+      // keeps dst's value).
+      TWords a = lv >> 24;
+      a = a | (a << 8) | (a << 16);
+      std::memcpy(&ab, &a, 16);
+      TWide w = __builtin_convertvector(ab, TWide);
+      w = w + (w >> 7);  // 0..255 to 0..256
+      const TWide out =
+          (__builtin_convertvector(db, TWide) * (256 - w) + __builtin_convertvector(lb, TWide) * w) >> 8;
+      const TBytes ob = __builtin_convertvector(out, TBytes);
+      std::memcpy(d + x, &ob, 16);
     }
-  }
-}
-
-// Within area: the alpha of dst := the mask's intensity.
-void AlphaFromMask(TBitmap32& dst, const TBitmap32& mask, const TRect& area) {
-  for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
-    const TColor32* m = mask.Row(y).data();
-    TColor32* d = dst.Row(y).data();
-    for (std::int32_t x = area.Left; x < area.Right; ++x)
-      d[x] = (d[x] & 0x00FFFFFFu) | (TColor32(Intensity(m[x])) << 24);
+    for (; x < area.Right; ++x)
+      d[x] = (LerpColor(d[x], l[x], AlphaComponent(l[x])) & 0x00FFFFFFu) | (d[x] & 0xFF000000u);
   }
 }
 
@@ -100,28 +111,26 @@ TRect TdmCommonGraphics::DrawFigure(std::int32_t x1, std::int32_t y1, std::int32
 
     TImage32* image = OffscreenImage();
     TBitmap32* layer = OffscreenLayerBitmap();
-    if (!image || !layer || layer->Width() < area.Right || layer->Height() < area.Bottom ||
-        image->Bitmap.Width() < area.Right || image->Bitmap.Height() < area.Bottom)
-      throw Exception(u"The off-screen image is missing or too small");
-    // The fill cut to the inner shape, on the layer over the border's source.
+    if (!image || !layer || layer->Width() != dst.Width() || layer->Height() != dst.Height())
+      throw Exception(u"The off-screen image is missing or not the picture's size");
+    // The fill cut to the inner shape goes on the off-screen layer; the border source
+    // through the outer shape into dst; then the layer over dst within the figure.
     clearMask();
     const TRect innerTouched = DrawShape(mask, inner, isEllipse, clWhite32);
     mask.Changed();
     PaintThroughMask(*layer, mask, *fill, area);
-    PaintThroughMask(image->Bitmap, mask, *border, area);  // its alpha plays no part
+    mask.FillRect(innerTouched, clBlack32);  // all black again
+    touched = DrawShape(mask, outer, isEllipse, clWhite32);
+    mask.Changed();
     {
       dst.BeginUpdate();
       struct TEndUpdate {
         TBitmap32& b;
         ~TEndUpdate() { b.EndUpdate(); }
       } endUpdate{dst};
-      ComposeOffscreen(dst, image->Bitmap, *layer, area);
-      // The whole figure's outline gives the alpha.
-      mask.FillRect(innerTouched, clBlack32);  // the mask is all black again
-      touched = DrawShape(mask, outer, isEllipse, clWhite32);
-      mask.Changed();
-      AlphaFromMask(dst, mask, area);
       FillOutside(dst, area, clTransparent32);
+      PaintThroughMask(dst, mask, *border, area);
+      BlendFillOver(dst, *layer, area);
     }
     dst.Changed();
   });

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Bezier.h"
 #include "engine/CommonGraphics.h"
 #include "engine/ErrorReport.h"
 #include "engine/FigureTestSupport.h"
@@ -132,6 +133,27 @@ TEST_F(FigureTest, EllipseStylesHaveSmoothEdges) {
       }
     EXPECT_GT(partial, 100) << int(style);
   }
+}
+
+TEST_F(FigureTest, BorderAndFillBlendsTheFillOverTheBorderByTheInsideCoverage) {
+  const TRect box{10, 20, 117, 83};
+  const std::int32_t pen = 6;
+  Draw(box.Left, box.Top, box.Right, box.Bottom, true, pen, 2);
+  TBitmap32 inside(800, 600, clBlack32), outside(800, 600, clBlack32);
+  DrawEllipse(inside, ToFixedRect({box.Left + pen, box.Top + pen, box.Right - pen, box.Bottom - pen}), clWhite32);
+  DrawEllipse(outside, ToFixedRect(box), clWhite32);
+  int blended = 0;
+  for (std::int32_t y = box.Top - 1; y <= box.Bottom; ++y)
+    for (std::int32_t x = box.Left - 1; x <= box.Right; ++x) {
+      const TColor32 c = dst.Pixel(x, y);
+      const int a = Intensity(inside.Pixel(x, y));
+      ASSERT_EQ(AlphaComponent(c), Intensity(outside.Pixel(x, y))) << x << ", " << y;
+      if (AlphaComponent(c) == 0) continue;
+      ASSERT_NEAR(RedComponent(c), 255 - 255 * a / 255.0, 1) << x << ", " << y;
+      ASSERT_NEAR(BlueComponent(c), 255 * a / 255.0, 1) << x << ", " << y;
+      blended += a > 0 && a < 255;
+    }
+  EXPECT_GT(blended, 50);
 }
 
 TEST_F(FigureTest, EllipseOffThePictureDrawsNothingAndOneOnTheEdgeIsClipped) {
