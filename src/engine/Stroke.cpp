@@ -57,39 +57,6 @@ TSegmentRange NewSegmentRange(std::int32_t pointCount, std::int32_t newSegments)
   return {first, segments - first};
 }
 
-TRect SweepLine(TBitmap32& bitmap, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TColor32 c) {
-  TRect touched;
-  const std::uint32_t alpha = AlphaComponent(c);
-  if (alpha == 0) return touched;
-  const std::int64_t dx = std::int64_t(x2) - x1, dy = std::int64_t(y2) - y1;
-  const std::int64_t adx = std::llabs(dx), ady = std::llabs(dy);
-  const std::int64_t steps = std::max(adx, ady);
-  const std::int32_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-  if (steps == 0) {  // a segment of length zero blends its one pixel once
-    BlendAt(bitmap, x1, y1, c, alpha, touched);
-    return touched;
-  }
-  for (std::int64_t i = 0; i <= steps; ++i) {
-    if (adx >= ady) {
-      // x is the major axis: y = y1 + sy * i * ady / steps, split between two rows.
-      const std::int64_t num = i * ady;
-      const auto x = static_cast<std::int32_t>(x1 + sx * i);
-      const auto y = static_cast<std::int32_t>(y1 + sy * (num / steps));
-      const std::int64_t r = num % steps;
-      BlendAt(bitmap, x, y, c, Div255(SweepWeight(steps - r, steps) * alpha), touched);
-      BlendAt(bitmap, x, y + sy, c, Div255(SweepWeight(r, steps) * alpha), touched);
-    } else {
-      const std::int64_t num = i * adx;
-      const auto y = static_cast<std::int32_t>(y1 + sy * i);
-      const auto x = static_cast<std::int32_t>(x1 + sx * (num / steps));
-      const std::int64_t r = num % steps;
-      BlendAt(bitmap, x, y, c, Div255(SweepWeight(steps - r, steps) * alpha), touched);
-      BlendAt(bitmap, x + sx, y, c, Div255(SweepWeight(r, steps) * alpha), touched);
-    }
-  }
-  return touched;
-}
-
 namespace {
 
 // The nearest pixel and its neighbour of step i of a sweep from a to b, with the gamma
@@ -113,6 +80,7 @@ SweepStep StepOf(TPoint a, TPoint b, std::int64_t i) {
   const TPoint n{static_cast<std::int32_t>(a.X + sx * (num / steps)), static_cast<std::int32_t>(a.Y + sy * i)};
   return {n, {n.X + sx, n.Y}, SweepWeight(steps - r, steps), SweepWeight(r, steps)};
 }
+
 
 bool IsWhitePen(const TBitmap32& pen) {
   for (std::int32_t y = 0; y < pen.Height(); ++y)
@@ -181,6 +149,27 @@ void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std:
 }
 
 }  // namespace
+
+TRect SweepLine(TBitmap32& bitmap, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TColor32 c) {
+  TRect touched;
+  const std::uint32_t alpha = AlphaComponent(c);
+  if (alpha == 0) return touched;
+  const TPoint a{x1, y1}, b{x2, y2};
+  const std::int64_t dx = std::int64_t(x2) - x1, dy = std::int64_t(y2) - y1;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const std::int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+  // Only the steps whose major coordinate lies on the bitmap.
+  const std::int64_t start = xMajor ? x1 : y1, extent = xMajor ? bitmap.Width() : bitmap.Height();
+  const bool forward = (xMajor ? dx : dy) >= 0;
+  const std::int64_t lo = std::max<std::int64_t>(0, forward ? -start : start - extent + 1);
+  const std::int64_t hi = std::min<std::int64_t>(steps, forward ? extent - 1 - start : start);
+  for (std::int64_t i = lo; i <= hi; ++i) {
+    const SweepStep step = StepOf(a, b, i);
+    BlendAt(bitmap, step.Near.X, step.Near.Y, c, Div255(step.NearWeight * alpha), touched);
+    BlendAt(bitmap, step.Far.X, step.Far.Y, c, Div255(step.FarWeight * alpha), touched);
+  }
+  return touched;
+}
 
 TSweepPen::TSweepPen(const TBitmap32& pen) : pen_(pen), ink_(InkOf(pen)), white_(IsWhitePen(pen)) {
   if (!white_) return;

@@ -5,6 +5,7 @@
 
 #include "engine/CommonGraphics.h"
 #include "engine/ErrorReport.h"
+#include "engine/Guarded.h"
 #include "EngineFixture.h"
 #include "ImageCompare.h"
 
@@ -68,6 +69,28 @@ TEST_F(Engine, MasksAreGreyAndTexturesOpaque) {
   for (const TBitmap32& s : engine->lStampes) {
     EXPECT_EQ(Brightest(s), 255);
     EXPECT_EQ(s.ResamplerClassName, u"TLinearResampler");
+  }
+}
+
+// Tiled textures show no seam: the step from the last column to the first (and the last
+// row to the first) is no larger than the largest step between neighbours inside.
+TEST_F(Engine, TexturesTileWithoutSeams) {
+  auto step = [](const TBitmap32& t, int x0, int y0, int x1, int y1, bool columns) {
+    long sum = 0;
+    const int n = columns ? t.Height() : t.Width();
+    for (int i = 0; i < n; ++i) {
+      const TColor32 a = columns ? t.Pixel(x0, i) : t.Pixel(i, y0), b = columns ? t.Pixel(x1, i) : t.Pixel(i, y1);
+      for (int shift = 0; shift < 24; shift += 8) sum += std::abs(int((a >> shift) & 255) - int((b >> shift) & 255));
+    }
+    return double(sum) / n;
+  };
+  for (std::size_t i = 0; i < engine->lTextures.size(); ++i) {
+    const TBitmap32& t = engine->lTextures[i];
+    double insideX = 0, insideY = 0;
+    for (int x = 0; x + 1 < t.Width(); ++x) insideX = std::max(insideX, step(t, x, 0, x + 1, 0, true));
+    for (int y = 0; y + 1 < t.Height(); ++y) insideY = std::max(insideY, step(t, 0, y, 0, y + 1, false));
+    EXPECT_LE(step(t, t.Width() - 1, 0, 0, 0, true), insideX) << "texture " << i;
+    EXPECT_LE(step(t, 0, t.Height() - 1, 0, 0, false), insideY) << "texture " << i;
   }
 }
 
@@ -234,6 +257,33 @@ TEST_F(Engine, ToolBitmapBuilders) {
   EXPECT_EQ(stamp.ResamplerClassName, u"TLinearResampler");
   EXPECT_EQ(stamp.AssetIndex, 24);
   EXPECT_EQ(stamp.UpdateCount(), 0);
+}
+
+TEST(Guarded, ReportsWithTheLabelAndGoesOn) {
+  Reports reports;
+  EXPECT_TRUE(Guarded(u"A.Ok()", [] {}));
+  EXPECT_FALSE(Guarded(u"A.Fails()", [] { throw Exception(u"broken"); }));
+  EXPECT_FALSE(Guarded(u"A.Memory()", [] { throw std::bad_alloc(); }));
+  EXPECT_EQ(reports.where, (std::vector<std::u16string>{u"A.Fails()", u"A.Memory()"}));
+  EXPECT_THROW(Guarded(u"A.Other()", [] { throw std::runtime_error("not ours"); }), std::runtime_error);
+}
+
+TEST(Image32, RenderDrawsTheBaseThenEachLayerByItsMode) {
+  TImage32 image(4, 1);
+  image.Bitmap.SetSize(4, 1, clWhite32);
+  TBitmapLayer& layer = image.AddLayer();
+  layer.Bitmap.SetSize(2, 1, Color32(0, 0, 0, 255));
+  layer.Bitmap.DrawMode = TDrawMode::dmBlend;
+  layer.Bitmap.MasterAlpha = 128;
+  layer.Location = {1, 0, 3, 1};
+  TBitmap32 out(4, 1, clTransparent32);
+  EXPECT_EQ(image.RenderTo(out), (TRect{0, 0, 4, 1}));
+  EXPECT_EQ(out.Pixel(0, 0), clWhite32);
+  EXPECT_EQ(out.Pixel(1, 0), Gray32(127));
+  EXPECT_EQ(out.Pixel(3, 0), clWhite32);
+  layer.Bitmap.DrawMode = TDrawMode::dmOpaque;
+  image.RenderTo(out);
+  EXPECT_EQ(out.Pixel(2, 0), clBlack32);
 }
 
 }  // namespace

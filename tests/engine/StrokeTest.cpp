@@ -114,6 +114,7 @@ TEST(SweepLine, ClipsToTheBitmap) {
   TBitmap32 m = Mask(10, 10);
   EXPECT_EQ(SweepLine(m, -50, 5, 50, 5, clWhite32), (TRect{0, 5, 10, 6}));
   EXPECT_EQ(CoveredRect(m), (TRect{0, 5, 10, 6}));
+  EXPECT_EQ(SweepLine(m, 3, -6000, 3, 6000, clWhite32), (TRect{3, 0, 4, 10}));
   EXPECT_TRUE(SweepLine(m, -5, -5, -1, -9, clWhite32).IsEmpty());
   EXPECT_TRUE(SweepLine(m, 1, 1, 5, 5, Gray32(255, 0)).IsEmpty());
 }
