@@ -1,1 +1,0 @@
-// Headless platform implementations (in-memory windows, scripted dialogs, FreeType text).
