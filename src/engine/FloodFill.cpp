@@ -42,6 +42,9 @@ class TRangeTest {
   // Extends a run right from x (in range) to the first pixel out of range or w.
   std::int32_t RunEnd(const TColor32* row, std::int32_t x, std::int32_t w) const {
     ++x;
+    // Ragged regions have short runs: a few pixels one by one before going wide.
+    for (const std::int32_t stop = std::min(x + 3, w); x < stop; ++x)
+      if (!range_.Contains(row[x])) return x;
     for (; x + 4 <= w; x += 4) {
       if (!AllInRange(row + x)) break;
     }
@@ -50,6 +53,8 @@ class TRangeTest {
   }
   // Extends a run left from x (in range) to its first pixel.
   std::int32_t RunStart(const TColor32* row, std::int32_t x) const {
+    for (const std::int32_t stop = std::max(x - 3, 0); x > stop; --x)
+      if (!range_.Contains(row[x - 1])) return x;
     for (; x >= 4; x -= 4) {
       if (!AllInRange(row + x - 4)) break;
     }
@@ -70,6 +75,15 @@ class TRangeTest {
   TFillRange range_;
   TBytes16 low_, high_;
 };
+
+// Sets n bytes; short runs without a library call.
+inline void SetBytes(std::uint8_t* p, std::uint8_t value, std::int32_t n) {
+  if (n > 16) {
+    std::memset(p, value, std::size_t(n));
+    return;
+  }
+  for (std::int32_t i = 0; i < n; ++i) p[i] = value;
+}
 
 // First index from x on (before to) whose byte is 0, or to; visited rows are skipped a
 // word at a time.
@@ -108,7 +122,7 @@ TRect TFloodFiller::FindRegion(const TBitmap32& image, std::int32_t x, std::int3
     ~TClearOnExit() {
       for (std::size_t i = first; i < spans.size(); ++i) {
         const TSpan& s = spans[i];
-        std::memset(filler.visited_.data() + std::size_t(s.Y) * filler.width_ + s.X0, 0, std::size_t(s.X1 - s.X0));
+        SetBytes(filler.visited_.data() + std::size_t(s.Y) * filler.width_ + s.X0, 0, s.X1 - s.X0);
       }
     }
   } clearOnExit{*this, spans, firstSpan};
@@ -117,7 +131,7 @@ TRect TFloodFiller::FindRegion(const TBitmap32& image, std::int32_t x, std::int3
   auto takeRun = [&](const TColor32* row, std::uint8_t* seen, std::int32_t sy, std::int32_t sx) {
     const std::int32_t l = inRange.RunStart(row, sx), r = inRange.RunEnd(row, sx, w);
     spans.push_back({sy, l, r});  // recorded before marking, so a failure can undo it
-    std::memset(seen + l, 1, std::size_t(r - l));
+    SetBytes(seen + l, 1, r - l);
     stack_.push_back({sy, l, r});
     return r;
   };
