@@ -82,11 +82,11 @@ TEST_F(Engine, TexturesTileWithoutSeams) {
       const TColor32 a = columns ? t.Pixel(x0, i) : t.Pixel(i, y0), b = columns ? t.Pixel(x1, i) : t.Pixel(i, y1);
       for (int shift = 0; shift < 24; shift += 8) sum += std::abs(int((a >> shift) & 255) - int((b >> shift) & 255));
     }
-    return double(sum) / n;
+    return sum;  // the same count of pixels on both sides of each comparison
   };
   for (std::size_t i = 0; i < engine->lTextures.size(); ++i) {
     const TBitmap32& t = engine->lTextures[i];
-    double insideX = 0, insideY = 0;
+    long insideX = 0, insideY = 0;
     for (int x = 0; x + 1 < t.Width(); ++x) insideX = std::max(insideX, step(t, x, 0, x + 1, 0, true));
     for (int y = 0; y + 1 < t.Height(); ++y) insideY = std::max(insideY, step(t, 0, y, 0, y + 1, false));
     EXPECT_LE(step(t, t.Width() - 1, 0, 0, 0, true), insideX) << "texture " << i;
