@@ -36,8 +36,10 @@ void CairoEllipsePath(cairo_t* cr, const TRect& b, double inset) {
 
 void EllipseCoverageCairo(benchmark::State& state) {
   const TRect box = kBoxes[state.range(0)].box;
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, W, H);
+  // 32 bits a pixel, white on black, like our mask.
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
   cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 1, 1);
   for (auto _ : state) {
     CairoEllipsePath(cr, box, 0);
     cairo_fill(cr);

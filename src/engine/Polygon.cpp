@@ -71,25 +71,37 @@ void DrawSegmentAA(TBitmap32& bitmap, double ax, double ay, double bx, double by
   const std::int32_t first = ClampToInt(std::ceil(lo - 0.5), 0, majorSize);
   const std::int32_t last = ClampToInt(std::ceil(hi - 0.5), 0, majorSize);
   const double slope = (by - ay) / (bx - ax);
+  std::int32_t lowest = INT32_MAX, highest = INT32_MIN;
   for (std::int32_t m = first; m < last; ++m) {
     const double p = ay + (m + 0.5 - ax) * slope - 0.5;
-    const double fl = std::floor(p);
-    const std::int32_t i = static_cast<std::int32_t>(fl);
-    std::uint32_t w1 = static_cast<std::uint32_t>((p - fl) * 255.0 + 0.5);
+    std::int32_t i = static_cast<std::int32_t>(p);  // floor, without a library call
+    if (p < i) --i;
+    std::uint32_t w1 = static_cast<std::uint32_t>((p - i) * 255.0 + 0.5);
     std::uint32_t w0 = 255 - w1;
     if (alpha != 255) {
       w0 = Div255(w0 * alpha);
       w1 = Div255(w1 * alpha);
     }
-    for (int k = 0; k < 2; ++k) {
-      const std::int32_t n = i + k;
-      const std::uint32_t w = k == 0 ? w0 : w1;
-      if (n < 0 || n >= minorSize || w == 0) continue;
-      const std::int32_t x = XMajor ? m : n, y = XMajor ? n : m;
-      TColor32& px = bitmap.Pixel(x, y);
-      px = LerpColor(px, color, w);
-      bounds.Add(x, y);
+    if (i >= 0 && i < minorSize && w0 != 0) {
+      TColor32& px = XMajor ? bitmap.Pixel(m, i) : bitmap.Pixel(i, m);
+      px = LerpColor(px, color, w0);
+      lowest = std::min(lowest, i);
+      highest = std::max(highest, i);
     }
+    if (i + 1 >= 0 && i + 1 < minorSize && w1 != 0) {
+      TColor32& px = XMajor ? bitmap.Pixel(m, i + 1) : bitmap.Pixel(i + 1, m);
+      px = LerpColor(px, color, w1);
+      lowest = std::min(lowest, i + 1);
+      highest = std::max(highest, i + 1);
+    }
+  }
+  if (lowest > highest) return;
+  if (XMajor) {
+    bounds.Add(first, lowest);
+    bounds.Add(last - 1, highest);
+  } else {
+    bounds.Add(lowest, first);
+    bounds.Add(highest, last - 1);
   }
 }
 
