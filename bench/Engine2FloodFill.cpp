@@ -62,7 +62,8 @@ void EngineFloodFill(benchmark::State& state) {
   TBitmap32 dst(W, H);
   TTexture source;
   source.SetColor(0xFF336699u);
-  for (auto _ : state) benchmark::DoNotOptimize(engine.FloodFill(c.seed.X, c.seed.Y, Tolerance, c.picture, dst, source));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(engine.FloodFill(c.seed.X, c.seed.Y, Tolerance, c.picture, dst, source));
 }
 
 #ifdef PICTAVO_HAVE_OPENCV
@@ -81,8 +82,8 @@ void OpenCv(benchmark::State& state) {
   const int flags = 8 | cv::FLOODFILL_FIXED_RANGE | cv::FLOODFILL_MASK_ONLY | (255 << 8);
   for (auto _ : state) {
     mask.setTo(0);  // OpenCV only fills where its mask is clear
-    benchmark::DoNotOptimize(cv::floodFill(image, mask, cv::Point(c.seed.X, c.seed.Y), cv::Scalar(), nullptr, range,
-                                           range, flags));
+    benchmark::DoNotOptimize(
+        cv::floodFill(image, mask, cv::Point(c.seed.X, c.seed.Y), cv::Scalar(), nullptr, range, range, flags));
   }
 }
 
@@ -97,9 +98,13 @@ void Register() {
   const char* names[] = {"whole picture", "50x50 box", "noise"};
   for (int kind = 0; kind < 3; ++kind) {
     const std::string n = names[kind];
-    benchmark::RegisterBenchmark(("FloodFill/" + n + "/ours (runs)").c_str(), Ours)->Arg(kind)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("FloodFill/" + n + "/ours (runs)").c_str(), Ours)
+        ->Arg(kind)
+        ->Unit(benchmark::kMicrosecond);
 #ifdef PICTAVO_HAVE_OPENCV
-    benchmark::RegisterBenchmark(("FloodFill/" + n + "/OpenCV").c_str(), OpenCv)->Arg(kind)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("FloodFill/" + n + "/OpenCV").c_str(), OpenCv)
+        ->Arg(kind)
+        ->Unit(benchmark::kMicrosecond);
 #endif
     benchmark::RegisterBenchmark(("FloodFill/" + n + "/breadth-first").c_str(), BreadthFirst)
         ->Arg(kind)

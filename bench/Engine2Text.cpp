@@ -57,7 +57,9 @@ void TextCairo(benchmark::State& state) {
 }
 
 BENCHMARK(DrawTextOurs)->Name("Text/40 characters 14 pt/ours DrawText with caret")->Unit(benchmark::kMicrosecond);
-BENCHMARK(SupersampledLineOurs)->Name("Text/40 characters 14 pt/ours line into the mask")->Unit(benchmark::kMicrosecond);
+BENCHMARK(SupersampledLineOurs)
+    ->Name("Text/40 characters 14 pt/ours line into the mask")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(TextCairo)->Name("Text/40 characters 14 pt/cairo")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

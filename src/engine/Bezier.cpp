@@ -34,8 +34,12 @@ TFlatteningBuffer& Buffer() {
 
 // Halving truncates toward zero; the sum is taken wide so coordinates near the ends of
 // the range cannot overflow.
-TFixed Mid(TFixed a, TFixed b) { return static_cast<TFixed>((std::int64_t(a) + b) / 2); }
-TFixedPoint Mid(TFixedPoint a, TFixedPoint b) { return {Mid(a.X, b.X), Mid(a.Y, b.Y)}; }
+TFixed Mid(TFixed a, TFixed b) {
+  return static_cast<TFixed>((std::int64_t(a) + b) / 2);
+}
+TFixedPoint Mid(TFixedPoint a, TFixedPoint b) {
+  return {Mid(a.X, b.X), Mid(a.Y, b.Y)};
+}
 
 std::int64_t Manhattan(TFixedPoint a, TFixedPoint b) {
   return std::llabs(std::int64_t(b.X) - a.X) + std::llabs(std::int64_t(b.Y) - a.Y);
@@ -46,9 +50,13 @@ std::int64_t ControlPolygonLength(TFixedPoint p0, TFixedPoint p1, TFixedPoint p2
 
 }  // namespace
 
-TFixed ToFixed(std::int32_t pixels) { return std::clamp(pixels, -32767, 32767) * FixedOne; }
+TFixed ToFixed(std::int32_t pixels) {
+  return std::clamp(pixels, -32767, 32767) * FixedOne;
+}
 
-TFixedRect ToFixedRect(const TRect& r) { return {ToFixed(r.Left), ToFixed(r.Top), ToFixed(r.Right), ToFixed(r.Bottom)}; }
+TFixedRect ToFixedRect(const TRect& r) {
+  return {ToFixed(r.Left), ToFixed(r.Top), ToFixed(r.Right), ToFixed(r.Bottom)};
+}
 
 int PointZone(TFixedPoint p, const TFixedRect& r) {
   if (p.X > r.Right) return 1;
@@ -118,18 +126,20 @@ std::span<const TFixedPoint> FlattenBezier(std::span<const TFixedPoint> points, 
   buf.Cull = !(clip == TFixedRect{});
   buf.Clip = clip;
   buf.Tolerance = tolerance;
-  for (std::size_t i = 0; i + 3 < points.size(); i += 3) SubdivideBezier(points[i], points[i + 1], points[i + 2], points[i + 3]);
+  for (std::size_t i = 0; i + 3 < points.size(); i += 3)
+    SubdivideBezier(points[i], points[i + 1], points[i + 2], points[i + 3]);
   return {buf.Points.data(), buf.Count};
 }
 
-std::size_t FlatteningBufferCapacity() { return Buffer().Points.size(); }
+std::size_t FlatteningBufferCapacity() {
+  return Buffer().Points.size();
+}
 
 TRect DrawBezierShape(TBitmap32& bitmap, std::span<const TFixedPoint> points, TColor32 color) {
   if (points.size() <= 1 || (points.size() - 1) % 3 != 0) return {};
   const TFixedRect clip = ToFixedRect(bitmap.BoundsRect());
   const int zone = PointZone(points[0], clip);
-  if (zone != 4 && std::all_of(points.begin(), points.end(),
-                               [&](TFixedPoint p) { return PointZone(p, clip) == zone; }))
+  if (zone != 4 && std::all_of(points.begin(), points.end(), [&](TFixedPoint p) { return PointZone(p, clip) == zone; }))
     return {};
   const std::span<const TFixedPoint> flat = FlattenBezier(points, BezierTolerance, clip);
   // The polygon: the start point and the end point of every piece.

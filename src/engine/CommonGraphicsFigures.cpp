@@ -28,7 +28,9 @@ TRect ShapeBounds(const TBitmap32& bitmap, const TRect& box, bool isEllipse) {
   return Intersect(TRect{box.Left - m, box.Top - m, box.Right + m, box.Bottom + m}, bitmap.BoundsRect());
 }
 
-std::int32_t ClampToInt32(std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); }
+std::int32_t ClampToInt32(std::int64_t v) {
+  return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
 
 // Within area: the colour channels of dst move towards the layer's by the layer's alpha
 // a, each dst + (layer - dst) * a / 255; dst's alpha stays.
@@ -53,8 +55,7 @@ void BlendFillOver(TBitmap32& dst, const TBitmap32& layer, const TRect& area) {
       std::memcpy(&ab, &a, 16);
       TWide w = __builtin_convertvector(ab, TWide);
       w = w + (w >> 7);  // 0..255 to 0..256
-      const TWide out =
-          (__builtin_convertvector(db, TWide) * (256 - w) + __builtin_convertvector(lb, TWide) * w) >> 8;
+      const TWide out = (__builtin_convertvector(db, TWide) * (256 - w) + __builtin_convertvector(lb, TWide) * w) >> 8;
       const TBytes ob = __builtin_convertvector(out, TBytes);
       std::memcpy(d + x, &ob, 16);
     }

@@ -34,9 +34,12 @@ class TRangeTest {
   bool operator()(TColor32 c) const { return range_.Contains(c); }
   // The same without branches, for pixels that come in no predictable order.
   std::uint32_t Test(TColor32 c) const {
-    return std::uint32_t(std::uint8_t(RedComponent(c) - range_.Low[0]) <= std::uint8_t(range_.High[0] - range_.Low[0])) &
-           std::uint32_t(std::uint8_t(GreenComponent(c) - range_.Low[1]) <= std::uint8_t(range_.High[1] - range_.Low[1])) &
-           std::uint32_t(std::uint8_t(BlueComponent(c) - range_.Low[2]) <= std::uint8_t(range_.High[2] - range_.Low[2]));
+    return std::uint32_t(std::uint8_t(RedComponent(c) - range_.Low[0]) <=
+                         std::uint8_t(range_.High[0] - range_.Low[0])) &
+           std::uint32_t(std::uint8_t(GreenComponent(c) - range_.Low[1]) <=
+                         std::uint8_t(range_.High[1] - range_.Low[1])) &
+           std::uint32_t(std::uint8_t(BlueComponent(c) - range_.Low[2]) <=
+                         std::uint8_t(range_.High[2] - range_.Low[2]));
   }
 
   // Extends a run right from x (in range) to the first pixel out of range or w.

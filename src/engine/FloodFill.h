@@ -8,7 +8,7 @@
 // The colour range of a fill: per channel of red, green and blue, the seed's value
 // plus and minus the tolerance, clamped to 0..255. Alpha plays no part.
 struct TFillRange {
-  std::uint8_t Low[3] = {0, 0, 0};   // red, green, blue
+  std::uint8_t Low[3] = {0, 0, 0};  // red, green, blue
   std::uint8_t High[3] = {0, 0, 0};
   static TFillRange Around(TColor32 seed, std::int32_t tolerance);
   bool Contains(TColor32 c) const {

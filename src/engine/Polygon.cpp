@@ -57,8 +57,8 @@ class TBoundsTracker {
 // centre lies in [start, end) of the segment gets the two pixels nearest the line,
 // weighted by distance. Half-open, so joined segments do not blend a pixel twice.
 template <bool XMajor>
-void DrawSegmentAA(TBitmap32& bitmap, double ax, double ay, double bx, double by, std::uint32_t alpha,
-                   TColor32 color, TBoundsTracker& bounds) {
+void DrawSegmentAA(TBitmap32& bitmap, double ax, double ay, double bx, double by, std::uint32_t alpha, TColor32 color,
+                   TBoundsTracker& bounds) {
   if (!XMajor) {
     std::swap(ax, ay);
     std::swap(bx, by);

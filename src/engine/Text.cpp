@@ -58,8 +58,8 @@ TTextBlock RenderTextSupersampled(FontRasterizer& rasterizer, const TFont32& fon
     TColor32* out = target.Row(ty).data();
     for (std::int32_t tx = dest.Left; tx < dest.Right; ++tx) {
       const std::int32_t bx = 2 * (tx - x);
-      const std::uint32_t a = (BlueComponent(r0[bx]) + BlueComponent(r0[bx + 1]) + BlueComponent(r1[bx]) +
-                               BlueComponent(r1[bx + 1])) / 4;
+      const std::uint32_t a =
+          (BlueComponent(r0[bx]) + BlueComponent(r0[bx + 1]) + BlueComponent(r1[bx]) + BlueComponent(r1[bx + 1])) / 4;
       if (a != 0) out[tx] = BlendPixel(out[tx], clWhite32, a);
     }
   }

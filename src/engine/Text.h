@@ -6,9 +6,9 @@
 #include "platform/FontRasterizer.h"
 
 struct TTextBlock {
-  std::int32_t Width = 0;   // block size: the text plus one space
+  std::int32_t Width = 0;  // block size: the text plus one space
   std::int32_t Height = 0;
-  TRect Touched;            // the part of the target written
+  TRect Touched;  // the part of the target written
 };
 
 // The block of a line: half of (W2 + 2) x (H2 + 2), rounded down, with W2 x H2 the

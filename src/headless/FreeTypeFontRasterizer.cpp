@@ -147,8 +147,8 @@ struct FreeTypeFontRasterizer::Impl {
       face.Descent = std::int32_t((-f->size->metrics.descender + 63) >> 6);
     }
     face.UnderlineHeight = std::max(1, std::int32_t(std::lround(f->underline_thickness * scale)));
-    face.UnderlineTop = face.Ascent + std::max(1, std::int32_t(std::lround(-f->underline_position * scale))) -
-                        face.UnderlineHeight / 2;
+    face.UnderlineTop =
+        face.Ascent + std::max(1, std::int32_t(std::lround(-f->underline_position * scale))) - face.UnderlineHeight / 2;
     face.UnderlineTop = std::min(face.UnderlineTop, face.Ascent + face.Descent - face.UnderlineHeight);
   }
 
@@ -199,17 +199,22 @@ FreeTypeFontRasterizer::FreeTypeFontRasterizer() : impl_(std::make_unique<Impl>(
 FreeTypeFontRasterizer::~FreeTypeFontRasterizer() = default;
 
 std::string FreeTypeFontRasterizer::StandInFamily(std::u16string_view name) {
-  static const std::map<std::string, std::string> standIns = {
-      {"arial", "Liberation Sans"},        {"comic sans ms", "Comic Neue"},
-      {"courier new", "Liberation Mono"},  {"garamond", "EB Garamond"},
-      {"microsoft sans serif", "DejaVu Sans"}, {"tahoma", "DejaVu Sans"},
-      {"times new roman", "Liberation Serif"}, {"trebuchet ms", "DejaVu Sans"},
-      {"verdana", "DejaVu Sans"}};
+  static const std::map<std::string, std::string> standIns = {{"arial", "Liberation Sans"},
+                                                              {"comic sans ms", "Comic Neue"},
+                                                              {"courier new", "Liberation Mono"},
+                                                              {"garamond", "EB Garamond"},
+                                                              {"microsoft sans serif", "DejaVu Sans"},
+                                                              {"tahoma", "DejaVu Sans"},
+                                                              {"times new roman", "Liberation Serif"},
+                                                              {"trebuchet ms", "DejaVu Sans"},
+                                                              {"verdana", "DejaVu Sans"}};
   const auto it = standIns.find(Lower(name));
   return it != standIns.end() ? it->second : Utf8(name);
 }
 
-std::string FreeTypeFontRasterizer::FaceFamily(const TFont32& font) { return impl_->FaceFor(font).Family; }
+std::string FreeTypeFontRasterizer::FaceFamily(const TFont32& font) {
+  return impl_->FaceFor(font).Family;
+}
 
 TTextExtent FreeTypeFontRasterizer::MeasureText(const TFont32& font, std::u16string_view text) {
   TFace& face = impl_->FaceFor(font);

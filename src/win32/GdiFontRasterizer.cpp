@@ -10,8 +10,7 @@
 namespace {
 
 bool SameFont(const TFont32& a, const TFont32& b) {
-  return a.Name == b.Name && a.Size == b.Size && a.Bold == b.Bold && a.Italic == b.Italic &&
-         a.Underline == b.Underline;
+  return a.Name == b.Name && a.Size == b.Size && a.Bold == b.Bold && a.Italic == b.Italic && a.Underline == b.Underline;
 }
 
 int ScreenDpi() {
@@ -44,10 +43,10 @@ void GdiFontRasterizer::SelectFont(const TFont32& font) {
   if (font_ && SameFont(font, fontKey_)) return;
   static const int dpi = ScreenDpi();
   std::u16string name = font.Name.substr(0, LF_FACESIZE - 1);
-  HFONT created = CreateFontW(-MulDiv(std::max(font.Size, 1), dpi, 72), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL,
-                              font.Italic, font.Underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                              CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                              reinterpret_cast<const wchar_t*>(name.c_str()));
+  HFONT created =
+      CreateFontW(-MulDiv(std::max(font.Size, 1), dpi, 72), 0, 0, 0, font.Bold ? FW_BOLD : FW_NORMAL, font.Italic,
+                  font.Underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                  NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, reinterpret_cast<const wchar_t*>(name.c_str()));
   if (!created) throw Exception(u"CreateFontW failed");
   HGDIOBJ previous = SelectObject(static_cast<HDC>(dc_), created);
   if (!oldFont_) oldFont_ = previous;
@@ -93,8 +92,8 @@ TTextExtent GdiFontRasterizer::MeasureText(const TFont32& font, std::u16string_v
   return {size.cx, size.cy};
 }
 
-void GdiFontRasterizer::RenderText(const TFont32& font, std::u16string_view text, TBitmap32& target,
-                                   std::int32_t x, std::int32_t y) {
+void GdiFontRasterizer::RenderText(const TFont32& font, std::u16string_view text, TBitmap32& target, std::int32_t x,
+                                   std::int32_t y) {
   if (text.empty()) return;
   const TTextExtent extent = MeasureText(font, text);
   HDC dc = static_cast<HDC>(dc_);

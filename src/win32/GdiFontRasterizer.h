@@ -23,8 +23,8 @@ class GdiFontRasterizer : public FontRasterizer {
   void SelectFont(const TFont32& font);
   void EnsureCanvas(std::int32_t width, std::int32_t height);
 
-  void* dc_ = nullptr;      // HDC
-  void* font_ = nullptr;    // HFONT selected into dc_
+  void* dc_ = nullptr;    // HDC
+  void* font_ = nullptr;  // HFONT selected into dc_
   void* oldFont_ = nullptr;
   TFont32 fontKey_;
   void* canvas_ = nullptr;  // HBITMAP, 32-bit top-down DIB section

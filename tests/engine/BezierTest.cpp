@@ -6,14 +6,16 @@
 
 namespace {
 
-constexpr TFixed Px(double v) { return static_cast<TFixed>(v * FixedOne); }
+constexpr TFixed Px(double v) {
+  return static_cast<TFixed>(v * FixedOne);
+}
 const TFixedRect kPicture{0, 0, Px(800), Px(600)};
 
 TEST(Bezier, PointZoneTestsRightBelowLeftAboveInOrder) {
   struct Case {
     double x, y;
     int zone;
-  } cases[] = {{900, 700, 1}, {900, -5, 1}, {-5, 700, 3}, {400, 700, 3}, {-5, -5, 0},
+  } cases[] = {{900, 700, 1}, {900, -5, 1}, {-5, 700, 3},  {400, 700, 3}, {-5, -5, 0},
                {400, -5, 2},  {0, 0, 4},    {800, 600, 4}, {400, 300, 4}};
   for (const auto& c : cases) EXPECT_EQ(PointZone({Px(c.x), Px(c.y)}, kPicture), c.zone) << c.x << ", " << c.y;
 }
@@ -21,9 +23,9 @@ TEST(Bezier, PointZoneTestsRightBelowLeftAboveInOrder) {
 TEST(Bezier, EllipseControlPointsOfTheWorkedBox) {
   const auto p = EllipseControlPoints({Px(10), Px(20), Px(110), Px(80)});
   const TFixed cx = Px(60), cy = Px(50), dx = 1738122, dy = 1042873;
-  const TFixedPoint expected[13] = {{Px(10), cy},       {Px(10), cy - dy},  {cx - dx, Px(20)}, {cx, Px(20)},
-                                    {cx + dx, Px(20)},  {Px(110), cy - dy}, {Px(110), cy},     {Px(110), cy + dy},
-                                    {cx + dx, Px(80)},  {cx, Px(80)},       {cx - dx, Px(80)}, {Px(10), cy + dy},
+  const TFixedPoint expected[13] = {{Px(10), cy},      {Px(10), cy - dy},  {cx - dx, Px(20)}, {cx, Px(20)},
+                                    {cx + dx, Px(20)}, {Px(110), cy - dy}, {Px(110), cy},     {Px(110), cy + dy},
+                                    {cx + dx, Px(80)}, {cx, Px(80)},       {cx - dx, Px(80)}, {Px(10), cy + dy},
                                     {Px(10), cy}};
   for (int i = 0; i < 13; ++i) EXPECT_EQ(p[i], expected[i]) << "P" << i;
   EXPECT_NEAR(p[1].Y / 65536.0, 34.09, 0.005);
@@ -45,7 +47,8 @@ TEST(Bezier, FlatteningSplitsVisibleSegmentsIntoShortPiecesInOrder) {
   for (std::size_t i = 0; i + 3 < flat.size(); i += 3) {
     std::int64_t length = 0;
     for (std::size_t k = i; k < i + 3; ++k)
-      length += std::llabs(std::int64_t(flat[k + 1].X) - flat[k].X) + std::llabs(std::int64_t(flat[k + 1].Y) - flat[k].Y);
+      length +=
+          std::llabs(std::int64_t(flat[k + 1].X) - flat[k].X) + std::llabs(std::int64_t(flat[k + 1].Y) - flat[k].Y);
     EXPECT_LE(length, BezierTolerance) << "piece " << i / 3;
   }
 }

@@ -61,10 +61,7 @@ TEST(FloodFill, RegionsOfSmallPictures) {
        {"......", ".####.", ".#..#.", ".####.", "......"},
        {0, 0},
        {"oooooo", "o....o", "o....o", "o....o", "oooooo"}},
-      {"a corner-touching diagonal leaks",
-       {"...#", "..#.", ".#..", "#..."},
-       {0, 0},
-       {"ooo.", "oo.o", "o.oo", ".ooo"}},
+      {"a corner-touching diagonal leaks", {"...#", "..#.", ".#..", "#..."}, {0, 0}, {"ooo.", "oo.o", "o.oo", ".ooo"}},
       {"the seed of the ink fills the ink", {"#..#", ".##.", "...."}, {1, 1}, {"o..o", ".oo.", "...."}},
   };
   for (const auto& c : cases) EXPECT_EQ(Region(Picture(c.picture), c.seed.X, c.seed.Y, 20), c.region) << c.name;
@@ -112,8 +109,8 @@ TEST(FloodFill, SeedsOutsideThePictureFillNothing) {
 
 std::string Describe(std::uint32_t seed, const TBitmap32& b, TPoint p, int tolerance) {
   std::ostringstream s;
-  s << "seed " << seed << ", " << b.Width() << " x " << b.Height() << ", start " << p.X << ", " << p.Y
-    << ", tolerance " << tolerance;
+  s << "seed " << seed << ", " << b.Width() << " x " << b.Height() << ", start " << p.X << ", " << p.Y << ", tolerance "
+    << tolerance;
   return s.str();
 }
 
@@ -130,8 +127,8 @@ TEST(FloodFill, RunSearchMatchesThePlainBreadthFirstSearch) {
       for (std::int32_t x = 0; x < w; ++x) {
         const TColor32 base = palette[rng() % (density + 1) == 0 ? 1 + rng() % 2 : 0];
         const int noise = int(rng() % 25) - 12;
-        b.Pixel(x, y) = Color32(std::uint8_t(std::clamp(int(RedComponent(base)) + noise, 0, 255)),
-                                GreenComponent(base), BlueComponent(base), std::uint8_t(rng()));
+        b.Pixel(x, y) = Color32(std::uint8_t(std::clamp(int(RedComponent(base)) + noise, 0, 255)), GreenComponent(base),
+                                BlueComponent(base), std::uint8_t(rng()));
       }
     const TPoint p{std::int32_t(rng() % w), std::int32_t(rng() % h)};
     const int tolerance = std::array{0, 5, 20, 40}[rng() % 4];

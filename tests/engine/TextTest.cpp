@@ -23,9 +23,9 @@ class BlockRasterizer : public FontRasterizer {
                   std::int32_t y) override {
     for (std::size_t i = 0; i < text.size(); ++i)
       if (text[i] != u' ')
-        target.FillRect({x + std::int32_t(i) * font.Size, y, x + std::int32_t(i + 1) * font.Size - 1,
-                         y + font.Size * 3 / 2},
-                        clWhite32);
+        target.FillRect(
+            {x + std::int32_t(i) * font.Size, y, x + std::int32_t(i + 1) * font.Size - 1, y + font.Size * 3 / 2},
+            clWhite32);
   }
   std::vector<std::int32_t> sizes;
 };

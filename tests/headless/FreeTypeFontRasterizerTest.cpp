@@ -17,10 +17,14 @@ TEST_F(FreeTypeText, TheNineFontsFindTheirStandIns) {
   struct Case {
     const char16_t* name;
     const char* family;
-  } cases[] = {{u"Arial", "Liberation Sans"},           {u"Comic Sans MS", "Comic Neue"},
-               {u"Courier New", "Liberation Mono"},     {u"Garamond", "EB Garamond"},
-               {u"Microsoft Sans Serif", "DejaVu Sans"}, {u"Tahoma", "DejaVu Sans"},
-               {u"Times New Roman", "Liberation Serif"}, {u"Trebuchet MS", "DejaVu Sans"},
+  } cases[] = {{u"Arial", "Liberation Sans"},
+               {u"Comic Sans MS", "Comic Neue"},
+               {u"Courier New", "Liberation Mono"},
+               {u"Garamond", "EB Garamond"},
+               {u"Microsoft Sans Serif", "DejaVu Sans"},
+               {u"Tahoma", "DejaVu Sans"},
+               {u"Times New Roman", "Liberation Serif"},
+               {u"Trebuchet MS", "DejaVu Sans"},
                {u"verdana", "DejaVu Sans"}};
   for (const auto& c : cases) {
     EXPECT_EQ(FreeTypeFontRasterizer::StandInFamily(c.name), c.family);
