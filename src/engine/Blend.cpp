@@ -2,25 +2,17 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/Simd.h"
 
 namespace {
 
-// Blends a run of n source pixels onto d, each at weight alpha x master / 255: colours move
-// towards the source, alpha accumulates as "over" (the source's alpha taken as 255 in
-// BlendPixel does exactly that).
-void BlendRun(TColor32* d, const TColor32* s, std::int32_t n, std::uint32_t master) {
-  std::int32_t i = 0;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128);
+#if PICTAVO_HAVE_SSE2
+// Four pixels at a time; returns the pixels done.
+PICTAVO_SSE2 std::int32_t BlendRunSse2(TColor32* d, const TColor32* s, std::int32_t n, std::uint32_t master) {
+  const __m128i zero = _mm_setzero_si128();
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i masterLanes = _mm_set1_epi16(static_cast<short>(master));
-  auto div255 = [&](__m128i x) {
-    x = _mm_add_epi16(x, c128);
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-  };
+  std::int32_t i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i alpha = _mm_srli_epi32(sv, 24);
@@ -28,18 +20,29 @@ void BlendRun(TColor32* d, const TColor32* s, std::int32_t n, std::uint32_t mast
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
     const __m128i src = _mm_or_si128(sv, opaque);
     // Weights per pixel, spread over its four 16-bit lanes.
-    const __m128i a16 = _mm_packs_epi32(alpha, zero);  // a0 a1 a2 a3 (16-bit)
-    const __m128i w16 = div255(_mm_mullo_epi16(a16, masterLanes));
+    const __m128i w16 = Div255Lanes(_mm_mullo_epi16(_mm_packs_epi32(alpha, zero), masterLanes));
     const __m128i w01 = _mm_unpacklo_epi16(w16, w16);  // w0 w0 w1 w1 w2 w2 w3 w3
     const __m128i wLo = _mm_unpacklo_epi32(w01, w01), wHi = _mm_unpackhi_epi32(w01, w01);
+    // Each channel moves up or down by |source - old| x w / 255, as BlendPixel.
     const __m128i up = _mm_subs_epu8(src, dv), down = _mm_subs_epu8(dv, src);
-    const __m128i upLo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(up, zero), wLo));
-    const __m128i upHi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(up, zero), wHi));
-    const __m128i downLo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(down, zero), wLo));
-    const __m128i downHi = div255(_mm_mullo_epi16(_mm_unpackhi_epi8(down, zero), wHi));
+    const __m128i upLo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(up, zero), wLo));
+    const __m128i upHi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(up, zero), wHi));
+    const __m128i downLo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(down, zero), wLo));
+    const __m128i downHi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(down, zero), wHi));
     const __m128i result = _mm_subs_epu8(_mm_adds_epu8(dv, _mm_packus_epi16(upLo, upHi)), _mm_packus_epi16(downLo, downHi));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), result);
   }
+  return i;
+}
+#endif
+
+// Blends a run of n source pixels onto d, each at weight alpha x master / 255: colours move
+// towards the source, alpha accumulates as "over" (the source's alpha taken as 255 in
+// BlendPixel does exactly that).
+void BlendRun(TColor32* d, const TColor32* s, std::int32_t n, std::uint32_t master) {
+  std::int32_t i = 0;
+#if PICTAVO_HAVE_SSE2
+  if (UseSse2()) i = BlendRunSse2(d, s, n, master);
 #endif
   for (; i < n; ++i) {
     const std::uint32_t w = Div255(AlphaComponent(s[i]) * master);
@@ -50,8 +53,12 @@ void BlendRun(TColor32* d, const TColor32* s, std::int32_t n, std::uint32_t mast
 }  // namespace
 
 TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src) {
+  return DrawBitmap(dst, location, src, dst.BoundsRect());
+}
+
+TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src, const TRect& clip) {
   const TRect placed{location.Left, location.Top, location.Left + src.Width(), location.Top + src.Height()};
-  const TRect area = Intersect(placed, dst.BoundsRect());
+  const TRect area = Intersect(Intersect(placed, dst.BoundsRect()), clip);
   for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
     TColor32* to = dst.Row(y).data() + area.Left;
     const TColor32* from = src.Row(y - placed.Top).data() + (area.Left - placed.Left);

@@ -2,11 +2,8 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/Exception.h"
+#include "engine/Simd.h"
 
 namespace {
 
@@ -15,17 +12,17 @@ void RequireSameSize(const TBitmap32& dst, const TBitmap32& mask) {
     throw Exception(u"The mask and the output differ in size");
 }
 
-// d[i] := colour channels of rgb[i] (or of colour when rgb is null), alpha := Intensity(m[i]).
-void PaintRun(TColor32* d, const TColor32* m, const TColor32* rgb, TColor32 colour, std::int32_t n) {
-  std::int32_t i = 0;
-#if defined(__SSE2__)
-  // Four pixels at a time: the even bytes (blue, red) and odd bytes (green, alpha) as 16-bit
-  // lanes, multiply-added with the weights 21, 61 and 174, 0.
+#if PICTAVO_HAVE_SSE2
+// Four pixels at a time: the even bytes (blue, red) and odd bytes (green, alpha) as 16-bit
+// lanes, multiply-added with the weights 21, 61 and 174, 0. Returns the pixels done.
+PICTAVO_SSE2 std::int32_t PaintRunSse2(TColor32* d, const TColor32* m, const TColor32* rgb, TColor32 colour,
+                                       std::int32_t n) {
   const __m128i lowBytes = _mm_set1_epi32(0x00FF00FF);
   const __m128i evenWeights = _mm_set1_epi32((61 << 16) | 21);
   const __m128i oddWeights = _mm_set1_epi32(174);
   const __m128i rgbMask = _mm_set1_epi32(0x00FFFFFF);
   const __m128i fill = _mm_and_si128(_mm_set1_epi32(static_cast<int>(colour)), rgbMask);
+  std::int32_t i = 0;
   for (; i + 4 <= n; i += 4) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + i));
     const __m128i even = _mm_and_si128(v, lowBytes);
@@ -36,6 +33,15 @@ void PaintRun(TColor32* d, const TColor32* m, const TColor32* rgb, TColor32 colo
         rgb ? _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb + i)), rgbMask) : fill;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(colours, alpha));
   }
+  return i;
+}
+#endif
+
+// d[i] := colour channels of rgb[i] (or of colour when rgb is null), alpha := Intensity(m[i]).
+void PaintRun(TColor32* d, const TColor32* m, const TColor32* rgb, TColor32 colour, std::int32_t n) {
+  std::int32_t i = 0;
+#if PICTAVO_HAVE_SSE2
+  if (UseSse2()) i = PaintRunSse2(d, m, rgb, colour, n);
 #endif
   for (; i < n; ++i) d[i] = ((rgb ? rgb[i] : colour) & 0x00FFFFFFu) | (TColor32(Intensity(m[i])) << 24);
 }

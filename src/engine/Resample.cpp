@@ -4,11 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/ResampleWeights.h"
+#include "engine/Simd.h"
 
 TResampleAxis LinearAxis(std::int32_t sourceLength, std::int32_t targetLength, std::int32_t first, std::int32_t last) {
   // Positions in units of 1 / (2 * target): the centre of target pixel i lies at source
@@ -87,62 +84,89 @@ const TPreparedAxis& Prepared(TPreparedAxis& cache, std::int32_t source, std::in
   return cache;
 }
 
+#if PICTAVO_HAVE_SSE2
+// The vertical pass 16 bytes at a time; returns the bytes done.
+PICTAVO_SSE2 std::size_t VerticalSse2(const std::uint8_t* const* rows, std::int32_t count,
+                                      const std::uint16_t* broadcast, std::uint8_t* out, std::size_t bytes) {
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+  std::size_t b = 0;
+  for (; b + 16 <= bytes; b += 16) {
+    __m128i lo = zero, hi = zero;
+    for (std::int32_t k = 0; k < count; ++k) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + b));
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(broadcast + std::size_t(k) * 8));
+      lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), w));
+      hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), w));
+    }
+    lo = _mm_srli_epi16(_mm_add_epi16(lo, half), 8);
+    hi = _mm_srli_epi16(_mm_add_epi16(hi, half), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b), _mm_packus_epi16(lo, hi));
+  }
+  return b;
+}
+
+// The horizontal taps of a row of target pixels, two taps a step in lanes 0..3 and 4..7
+// (an odd count's last pair has weight 0 in its second half, and the column has room for
+// the load past its end).
+PICTAVO_SSE2 void HorizontalSse2(const std::uint8_t* column, const TPreparedAxis& columns, std::int32_t firstColumn,
+                                 TColor32* to, std::int32_t n) {
+  const TResampleAxis& axis = columns.Axis;
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+  for (std::int32_t x = 0; x < n; ++x) {
+    const std::uint8_t* p = column + std::size_t(axis.First[std::size_t(x)] - firstColumn) * 4;
+    const std::uint16_t* pairs = &columns.Pairs[std::size_t(columns.PairOffset[std::size_t(x)])];
+    __m128i acc = zero;
+    for (std::int32_t k = 0; k < axis.Count[std::size_t(x)]; k += 2, pairs += 8) {
+      const __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k * 4)), zero);
+      acc = _mm_add_epi16(acc, _mm_mullo_epi16(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs))));
+    }
+    // The sums never pass 255 x 256.
+    acc = _mm_add_epi16(acc, _mm_srli_si128(acc, 8));
+    acc = _mm_srli_epi16(_mm_add_epi16(acc, half), 8);
+    to[x] = static_cast<TColor32>(_mm_cvtsi128_si32(_mm_packus_epi16(acc, zero)));
+  }
+}
+#endif
+
 // out[b] := round(sum over taps of weight x row byte / 256), for the bytes of the source
 // columns from column on (bytes of them) of the source rows first, first + 1, ...
 void VerticalPass(const TBitmap32& src, std::int32_t column, std::int32_t first, std::int32_t count,
                   const std::uint16_t* weights, const std::uint16_t* broadcast, std::uint8_t* out, std::size_t bytes) {
-  const std::uint8_t* rows[64];
-  const std::int32_t n = std::min(count, 64);
-  for (std::int32_t k = 0; k < n; ++k) rows[k] = reinterpret_cast<const std::uint8_t*>(src.Row(first + k).data() + column);
+  // The rows' starts; strong reductions (more than 64 taps) take them from the heap.
+  const std::uint8_t* few[64];
+  std::vector<const std::uint8_t*> many(count > 64 ? std::size_t(count) : 0);
+  const std::uint8_t** rows = count > 64 ? many.data() : few;
+  for (std::int32_t k = 0; k < count; ++k)
+    rows[k] = reinterpret_cast<const std::uint8_t*>(src.Row(first + k).data() + column);
   std::size_t b = 0;
-#if defined(__SSE2__)
-  if (count <= 64) {
-    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
-    for (; b + 16 <= bytes; b += 16) {
-      __m128i lo = zero, hi = zero;
-      for (std::int32_t k = 0; k < count; ++k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[k] + b));
-        const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(broadcast + std::size_t(k) * 8));
-        lo = _mm_add_epi16(lo, _mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), w));
-        hi = _mm_add_epi16(hi, _mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), w));
-      }
-      lo = _mm_srli_epi16(_mm_add_epi16(lo, half), 8);
-      hi = _mm_srli_epi16(_mm_add_epi16(hi, half), 8);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b), _mm_packus_epi16(lo, hi));
-    }
-  }
+#if PICTAVO_HAVE_SSE2
+  if (UseSse2()) b = VerticalSse2(rows, count, broadcast, out, bytes);
 #endif
   for (; b < bytes; ++b) {
     std::uint32_t sum = 0;
-    for (std::int32_t k = 0; k < count; ++k)
-      sum += weights[k] * (k < 64 ? rows[k] : reinterpret_cast<const std::uint8_t*>(src.Row(first + k).data() + column))[b];
+    for (std::int32_t k = 0; k < count; ++k) sum += weights[k] * rows[k][b];
     out[b] = static_cast<std::uint8_t>((sum + 128) >> 8);
   }
 }
 
-// One target pixel from the taps of a vertically filtered row (4 bytes a pixel).
-TColor32 HorizontalTap(const std::uint8_t* column, std::int32_t first, std::int32_t count, const std::uint16_t* weights,
-                       const std::uint16_t* pairs) {
-  const std::uint8_t* p = column + std::size_t(first) * 4;
-#if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  __m128i acc = zero;
-  // Two taps a step, lanes 0..3 and 4..7 (an odd count's last pair has weight 0 in its
-  // second half, and the column has room for the load past its end).
-  for (std::int32_t k = 0; k < count; k += 2, pairs += 8) {
-    const __m128i v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + k * 4)), zero);
-    acc = _mm_add_epi16(acc, _mm_mullo_epi16(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs))));
+// The horizontal taps of a row of target pixels from a vertically filtered row.
+void HorizontalPass(const std::uint8_t* column, const TPreparedAxis& columns, std::int32_t firstColumn, TColor32* to,
+                    std::int32_t n) {
+#if PICTAVO_HAVE_SSE2
+  if (UseSse2()) {
+    HorizontalSse2(column, columns, firstColumn, to, n);
+    return;
   }
-  // The sums never pass 255 x 256.
-  acc = _mm_add_epi16(acc, _mm_srli_si128(acc, 8));
-  acc = _mm_srli_epi16(_mm_add_epi16(acc, _mm_set1_epi16(128)), 8);
-  return static_cast<TColor32>(_mm_cvtsi128_si32(_mm_packus_epi16(acc, zero)));
-#else
-  std::uint32_t acc[4] = {128, 128, 128, 128};
-  for (std::int32_t k = 0; k < count; ++k)
-    for (int ch = 0; ch < 4; ++ch) acc[ch] += weights[k] * p[std::size_t(k) * 4 + std::size_t(ch)];
-  return (acc[0] >> 8) | ((acc[1] >> 8) << 8) | ((acc[2] >> 8) << 16) | ((acc[3] >> 8) << 24);
 #endif
+  const TResampleAxis& axis = columns.Axis;
+  for (std::int32_t x = 0; x < n; ++x) {
+    const std::uint8_t* p = column + std::size_t(axis.First[std::size_t(x)] - firstColumn) * 4;
+    const std::uint16_t* weights = &axis.Weights[std::size_t(axis.Offset[std::size_t(x)])];
+    std::uint32_t acc[4] = {128, 128, 128, 128};
+    for (std::int32_t k = 0; k < axis.Count[std::size_t(x)]; ++k)
+      for (int ch = 0; ch < 4; ++ch) acc[ch] += weights[k] * p[std::size_t(k) * 4 + std::size_t(ch)];
+    to[x] = (acc[0] >> 8) | ((acc[1] >> 8) << 8) | ((acc[2] >> 8) << 16) | ((acc[3] >> 8) << 24);
+  }
 }
 
 }  // namespace
@@ -169,12 +193,7 @@ TRect StretchLinear(TBitmap32& dst, const TRect& target, const TBitmap32& src) {
     const auto offset = std::size_t(cy.Offset[r]);
     VerticalPass(src, firstColumn, cy.First[r], cy.Count[r], &cy.Weights[offset], &rows.Broadcast[offset * 8],
                  column.data(), bytes);
-    TColor32* to = dst.Row(y).data();
-    for (std::int32_t x = area.Left; x < area.Right; ++x) {
-      const std::size_t c = std::size_t(x - area.Left);
-      to[x] = HorizontalTap(column.data(), cx.First[c] - firstColumn, cx.Count[c], &cx.Weights[std::size_t(cx.Offset[c])],
-                            &columns.Pairs[std::size_t(columns.PairOffset[c])]);
-    }
+    HorizontalPass(column.data(), columns, firstColumn, dst.Row(y).data() + area.Left, area.Width());
   }
   return area;
 }

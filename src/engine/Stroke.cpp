@@ -6,9 +6,7 @@
 
 #include "engine/Blend.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/Simd.h"
 
 namespace {
 
@@ -113,39 +111,45 @@ void BlendPen(TBitmap32& mask, const TBitmap32& pen, const TRect& ink, std::int3
   }
 }
 
-// The same for a white pen, as bytes: alpha[] holds each pen pixel's alpha in its blue,
-// green and red bytes and 0 in its alpha byte, so every mask byte is
-// m + (255 - m) x (g x alpha / 255) / 255 and the mask's alpha stays.
+#if PICTAVO_HAVE_SSE2
+// 16 bytes at a time of WhiteRow; returns the bytes done.
+PICTAVO_SSE2 std::size_t WhiteRowSse2(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::uint32_t g) {
+  const __m128i zero = _mm_setzero_si128(), g16 = _mm_set1_epi16(static_cast<short>(g));
+  const __m128i c255 = _mm_set1_epi16(255);
+  std::size_t b = 0;
+  for (; b + 16 <= bytes; b += 16) {
+    const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + b));
+    const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + b));
+    const __m128i mLo = _mm_unpacklo_epi8(mv, zero), mHi = _mm_unpackhi_epi8(mv, zero);
+    const __m128i wLo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(av, zero), g16));
+    const __m128i wHi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(av, zero), g16));
+    const __m128i lo = _mm_add_epi16(mLo, Div255Lanes(_mm_mullo_epi16(_mm_sub_epi16(c255, mLo), wLo)));
+    const __m128i hi = _mm_add_epi16(mHi, Div255Lanes(_mm_mullo_epi16(_mm_sub_epi16(c255, mHi), wHi)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(m + b), _mm_packus_epi16(lo, hi));
+  }
+  return b;
+}
+#endif
+
+// One row of a white pen blended as bytes: each mask byte m becomes
+// m + (255 - m) x (g x a / 255) / 255.
+void WhiteRow(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::uint32_t g) {
+  std::size_t b = 0;
+#if PICTAVO_HAVE_SSE2
+  if (UseSse2()) b = WhiteRowSse2(m, a, bytes, g);
+#endif
+  for (; b < bytes; ++b) m[b] = static_cast<std::uint8_t>(m[b] + Div255((255u - m[b]) * Div255(g * a[b])));
+}
+
+// The same as BlendPen for a white pen: alpha[] holds each pen pixel's alpha in its blue,
+// green and red bytes and 0 in its alpha byte, so the mask's alpha stays.
 void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std::int32_t penWidth, const TRect& ink,
                    std::int32_t left, std::int32_t top, std::uint32_t g) {
   const TRect area = Intersect({left + ink.Left, top + ink.Top, left + ink.Right, top + ink.Bottom}, mask.BoundsRect());
   const std::size_t bytes = std::size_t(area.Width()) * 4;
-  for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
-    auto* m = reinterpret_cast<std::uint8_t*>(mask.Row(y).data() + area.Left);
-    const std::uint8_t* a = alpha.data() + (std::size_t(y - top) * penWidth + (area.Left - left)) * 4;
-    std::size_t b = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128(), g16 = _mm_set1_epi16(static_cast<short>(g));
-    const __m128i c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi16(255);
-    auto div255 = [&](__m128i x) {
-      x = _mm_add_epi16(x, c128);
-      return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-    };
-    for (; b + 16 <= bytes; b += 16) {
-      const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + b));
-      const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + b));
-      __m128i half[2];
-      for (int k = 0; k < 2; ++k) {
-        const __m128i m16 = k ? _mm_unpackhi_epi8(mv, zero) : _mm_unpacklo_epi8(mv, zero);
-        const __m128i a16 = k ? _mm_unpackhi_epi8(av, zero) : _mm_unpacklo_epi8(av, zero);
-        const __m128i w = div255(_mm_mullo_epi16(a16, g16));
-        half[k] = _mm_add_epi16(m16, div255(_mm_mullo_epi16(_mm_sub_epi16(c255, m16), w)));
-      }
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(m + b), _mm_packus_epi16(half[0], half[1]));
-    }
-#endif
-    for (; b < bytes; ++b) m[b] = static_cast<std::uint8_t>(m[b] + Div255((255u - m[b]) * Div255(g * a[b])));
-  }
+  for (std::int32_t y = area.Top; y < area.Bottom; ++y)
+    WhiteRow(reinterpret_cast<std::uint8_t*>(mask.Row(y).data() + area.Left),
+             alpha.data() + (std::size_t(y - top) * penWidth + (area.Left - left)) * 4, bytes, g);
 }
 
 }  // namespace

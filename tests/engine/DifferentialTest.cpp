@@ -8,11 +8,22 @@
 #include "engine/Blend.h"
 #include "engine/PaintMask.h"
 #include "engine/Resample.h"
+#include "engine/Simd.h"
 #include "engine/Stroke.h"
 
 namespace {
 
 constexpr int kRuns = 40;
+
+// Every comparison runs with the SSE2 kernels (where the processor has them) and with the
+// plain loops alone.
+class Differential : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { SetSse2Enabled(GetParam()); }
+  void TearDown() override { SetSse2Enabled(true); }
+};
+INSTANTIATE_TEST_SUITE_P(Kernels, Differential, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Sse2" : "Plain"; });
 
 int Between(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 
@@ -43,7 +54,7 @@ TPoint RandomPoint(std::mt19937& rng, int w, int h) {
   return {Between(rng, -20, w + 20), Between(rng, -20, h + 20)};
 }
 
-TEST(Differential, PaintThroughMask) {
+TEST_P(Differential, PaintThroughMask) {
   std::mt19937 rng(1);
   for (int run = 0; run < kRuns; ++run) {
     const int w = Between(rng, 1, 300), h = Between(rng, 1, 80);
@@ -61,7 +72,7 @@ TEST(Differential, PaintThroughMask) {
   }
 }
 
-TEST(Differential, SweepSegment) {
+TEST_P(Differential, SweepSegment) {
   std::mt19937 rng(2);
   for (int run = 0; run < 4 * kRuns; ++run) {
     const int w = Between(rng, 20, 120), h = Between(rng, 20, 90);
@@ -78,7 +89,7 @@ TEST(Differential, SweepSegment) {
 
 // The step-by-step sweep blends the pixels of one mask pixel in another order than line
 // by line; with white pens that moves a channel by rounding only.
-TEST(Differential, SweepOrderChangesOnlyRounding) {
+TEST_P(Differential, SweepOrderChangesOnlyRounding) {
   std::mt19937 rng(3);
   int worst = 0;
   for (int run = 0; run < kRuns; ++run) {
@@ -94,7 +105,7 @@ TEST(Differential, SweepOrderChangesOnlyRounding) {
   EXPECT_LE(worst, 4);
 }
 
-TEST(Differential, StretchLinear) {
+TEST_P(Differential, StretchLinear) {
   std::mt19937 rng(4);
   for (int run = 0; run < kRuns; ++run) {
     const TBitmap32 src = RandomBitmap(rng, Between(rng, 1, 140), Between(rng, 1, 140), run % 2 == 0);
@@ -111,7 +122,7 @@ TEST(Differential, StretchLinear) {
   }
 }
 
-TEST(Differential, DrawBitmap) {
+TEST_P(Differential, DrawBitmap) {
   std::mt19937 rng(5);
   for (int run = 0; run < kRuns; ++run) {
     const int w = Between(rng, 1, 120), h = Between(rng, 1, 60);
