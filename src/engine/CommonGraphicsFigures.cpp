@@ -21,15 +21,17 @@ TRect DrawShape(TBitmap32& bitmap, const TRect& box, bool isEllipse, TColor32 co
   return DrawEllipse(bitmap, ToFixedRect(box), color);
 }
 
+std::int32_t ClampToInt32(std::int64_t v) {
+  return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 // Where drawing the shape of box can touch: the antialiased edge of an ellipse reaches
 // one pixel beyond its box.
 TRect ShapeBounds(const TBitmap32& bitmap, const TRect& box, bool isEllipse) {
-  const std::int32_t m = isEllipse ? 1 : 0;
-  return Intersect(TRect{box.Left - m, box.Top - m, box.Right + m, box.Bottom + m}, bitmap.BoundsRect());
-}
-
-std::int32_t ClampToInt32(std::int64_t v) {
-  return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+  const std::int64_t m = isEllipse ? 1 : 0;
+  return Intersect(TRect{ClampToInt32(box.Left - m), ClampToInt32(box.Top - m), ClampToInt32(box.Right + m),
+                         ClampToInt32(box.Bottom + m)},
+                   bitmap.BoundsRect());
 }
 
 // Within area: the colour channels of dst move towards the layer's by the layer's alpha

@@ -8,7 +8,7 @@
 namespace {
 
 constexpr double kOne = FixedOne;
-constexpr double kHalf = FixedOne / 2;
+constexpr double kHalf = FixedOne * 0.5;
 
 struct TEdge {
   std::int32_t YStart;  // first row whose sample line (y + 0.5) the edge crosses
