@@ -93,6 +93,8 @@ TEST_F(FigureTest, StylesBordersAndTheTooThickRule) {
       {"border pen 0 is invisible", {100, 100, 140, 130}, 0, 1, 0, 0, 1200},
       {"border and fill pen 0 is all fill", {100, 100, 140, 130}, 0, 2, 0, 1200, 0},
       {"border and fill", {100, 100, 140, 130}, 3, 2, 1200 - 34 * 24, 34 * 24, 0},
+      {"a huge pen fills with primary", {100, 100, 140, 130}, INT32_MAX, 2, 1200, 0, 0},
+      {"style 5 with a huge pen", {100, 100, 140, 130}, INT32_MAX, 5, 1200, 0, 0},
   };
   for (const auto& c : cases) {
     Draw(c.box.Left, c.box.Top, c.box.Right, c.box.Bottom, false, c.pen, c.style);
@@ -163,6 +165,23 @@ TEST_F(FigureTest, EllipseOffThePictureDrawsNothingAndOneOnTheEdgeIsClipped) {
   EXPECT_EQ(touched, Visible());
   EXPECT_EQ(At(799, 200), 'b');
   EXPECT_EQ(Visible().Right, 800);
+}
+
+TEST_F(FigureTest, CornersFarOutsideThePictureAreClippedNotOverflowed) {
+  struct Case {
+    TRect box;
+    bool ellipse;
+    char centre;  // what (400, 300) shows
+  } cases[] = {
+      {{-100000, -100000, 100000, 100000}, true, 'b'},
+      {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, false, 'b'},
+      {{INT32_MIN, 0, INT32_MAX, 600}, true, 'b'},
+      {{40000, 0, 90000, 600}, true, '.'},
+  };
+  for (const auto& c : cases) {
+    Draw(c.box.Left, c.box.Top, c.box.Right, c.box.Bottom, c.ellipse, 3, 0);
+    EXPECT_EQ(At(400, 300), c.centre) << c.box.Left << " " << c.ellipse;
+  }
 }
 
 TEST_F(FigureTest, FailuresAreReportedWithTheLabel) {
