@@ -194,6 +194,20 @@ class TfmPictavo : public TForm {
   void DrawPreview();
   // Sizes the board into the host panel with the chat text below it (docking).
   void FitToHostPanel();
+  // ---- Docking and splitter (Docking.cpp) ---------------------------------------------
+  // The splitter's mouse events. cursorScreenY: the mouse cursor's screen y now.
+  void sSplitterMouseDown(std::int32_t cursorScreenY);
+  void sSplitterMouseMove(std::int32_t cursorScreenY);
+  void sSplitterMouseUp();
+  void sSplitterDblClick();
+  // Both bars show when the board is high enough for them and the splitter, else neither.
+  void FormResize();
+  // Moves and sizes the board as the framework sizes a form: the controls are aligned
+  // again, and FormResize runs when the size changed.
+  void SetFormBounds(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height);
+  // Moves the chat window to (0, top) with the size given (a negative height as 0), and
+  // repaints it; nothing without one.
+  void MoveChatWindow(std::int32_t top, std::int32_t width, std::int32_t height);
 
   // ---- History ------------------------------------------------------------------------
   std::int32_t UndoCount() const { return History->UndoCount(); }
@@ -218,6 +232,30 @@ class TfmPictavo : public TForm {
   // the mouse and key handlers and ApplyPaintMessage join this class in files of their own:
   // they post through Poster, draw on PreviewBitmap() or a bitmap of their own, and commit
   // with CommitPreview or CommitOperation; the fill samples ComposedPicture().
+
+  // ---- Received drawings (command application, ApplyPaintMessage.cpp) -----------------
+  // How a received command is rendered and merged. Touched: only over the rectangle the
+  // operation touches, on working bitmaps kept clean between messages. FullPicture: over
+  // the whole picture with working objects made for each message, the plain way, kept as
+  // the reference the fast one is checked and measured against. Both give the same picture.
+  enum class ApplyWay { Touched, FullPicture };
+  // A whole chat message from the board's channel or partner. Not a drawing message:
+  // nothing happens. Each command joined by TAB is applied in order; a command that
+  // cannot be read is dropped silently. A failure in an undo, a redo or a clearing ends
+  // the message and passes on to the caller.
+  void ApplyPaintMessage(std::u16string_view text, ApplyWay way = ApplyWay::Touched);
+  // CommitOperation for an operation that is fully transparent outside touched.
+  void CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched);
+
+ private:
+  struct ReceivedWork;
+  struct ReceivedWorkDeleter {
+    void operator()(ReceivedWork* work) const;
+  };
+  std::unique_ptr<ReceivedWork, ReceivedWorkDeleter> receivedWork_;
+
+ public:
+  // ---- End of received drawings ---------------------------------------------------------
 
   TdmCommonGraphics& Graphics() { return graphics_; }
   const BoardServices& Services() const { return services_; }

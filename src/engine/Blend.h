@@ -22,3 +22,5 @@ constexpr TColor32 BlendPixel(TColor32 old, TColor32 c, std::uint32_t w) {
 // copies, dmBlend blends each pixel by its alpha x MasterAlpha. Returns the rectangle
 // of dst written.
 TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src);
+// The same, writing only the part of dst inside area: the cost follows the area.
+TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src, const TRect& area);

@@ -41,7 +41,10 @@ void TPaintHistory::Undo(bool send) {
   redo_.emplace_back(newest.Width(), newest.Height(), clTransparent32);
   SwapContent(redo_.back(), newest);
   MakeEmptyLayer(newest);
+  redoTouched_.push_back(touched_.back());
+  touched_.back() = {};
   std::rotate(layers_.begin(), layers_.end() - 1, layers_.end());
+  std::rotate(touched_.begin(), touched_.end() - 1, touched_.end());
   --undoCount_;
   if (send) sendUndoRedo_(true);
 }
@@ -51,7 +54,10 @@ void TPaintHistory::Redo(bool send) {
   // Layer 0 is empty while lRedo holds entries: every undo put an emptied layer there.
   SwapContent(layers_.front(), redo_.back());
   redo_.pop_back();
+  touched_.front() = redoTouched_.back();
+  redoTouched_.pop_back();
   std::rotate(layers_.begin(), layers_.begin() + 1, layers_.end());
+  std::rotate(touched_.begin(), touched_.begin() + 1, touched_.end());
   ++undoCount_;
   if (send) sendUndoRedo_(false);
 }
@@ -63,7 +69,26 @@ void TPaintHistory::Commit(TBitmap32& operation, std::uint8_t masterAlpha) {
   oldest.DrawMode = TDrawMode::dmBlend;  // every layer blends, whatever the bitmap was set to
   oldest.MasterAlpha = masterAlpha;
   MakeEmptyLayer(operation);
+  touched_.front() = oldest.BoundsRect();
   std::rotate(layers_.begin(), layers_.begin() + 1, layers_.end());
+  std::rotate(touched_.begin(), touched_.begin() + 1, touched_.end());
+  ++undoCount_;
+  ClearRedo();
+}
+
+void TPaintHistory::Commit(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched) {
+  TBitmap32& oldest = layers_.front();
+  const TRect oldTouched = touched_.front();
+  MergeLayer(picture_, oldest, oldTouched);
+  SwapContent(oldest, operation);
+  oldest.DrawMode = TDrawMode::dmBlend;
+  oldest.MasterAlpha = masterAlpha;
+  operation.FillRect(oldTouched, clTransparent32);
+  operation.DrawMode = TDrawMode::dmBlend;
+  operation.MasterAlpha = 255;
+  touched_.front() = Intersect(touched, oldest.BoundsRect());
+  std::rotate(layers_.begin(), layers_.begin() + 1, layers_.end());
+  std::rotate(touched_.begin(), touched_.begin() + 1, touched_.end());
   ++undoCount_;
   ClearRedo();
 }

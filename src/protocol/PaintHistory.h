@@ -40,7 +40,10 @@ class TPaintHistory {
   // Puts the last entry of lRedo back as the newest layer (taking the empty layer 0).
   // Nothing happens, and nothing is sent, unless CanRedo.
   void Redo(bool send);
-  void ClearRedo() { redo_.clear(); }
+  void ClearRedo() {
+    redo_.clear();
+    redoTouched_.clear();
+  }
 
   // Makes operation the newest layer, blended with masterAlpha: the oldest layer is merged
   // into the picture for good (MergeLayer) and the others move down one place; UndoCount
@@ -51,6 +54,12 @@ class TPaintHistory {
   // Both CommitPreview (operation = the preview layer's bitmap) and CommitOperation (a
   // received command's bitmap) are this.
   void Commit(TBitmap32& operation, std::uint8_t masterAlpha);
+  // The same for an operation that is fully transparent (alpha 0) outside touched. Each
+  // layer remembers such a rectangle, so the merge of the oldest layer and the emptying
+  // of the bitmap handed back cover only what that layer's operation touched: a small
+  // operation costs little. On return operation is fully transparent (alpha 0), its
+  // pixels exactly 0 where the oldest layer's operation had touched.
+  void Commit(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched);
 
   // The 100 ms timer's handler: the undo and redo buttons' enabled state.
   void UpdateTimerTimer(bool& undoEnabled, bool& redoEnabled) const;
@@ -60,5 +69,8 @@ class TPaintHistory {
   TSendUndoRedo sendUndoRedo_;
   std::array<TBitmap32, kLayerCount> layers_;
   std::vector<TBitmap32> redo_;
+  // Per layer and per redo entry: outside this rectangle the bitmap has alpha 0.
+  std::array<TRect, kLayerCount> touched_{};
+  std::vector<TRect> redoTouched_;
   std::int32_t undoCount_ = 0;
 };

@@ -1,0 +1,276 @@
+// TfmPictavo::ApplyPaintMessage: drawings received from the other participants.
+#include "board/ApplyPaintMessage.h"
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <type_traits>
+#include <variant>
+
+#include "engine/Guarded.h"
+#include "engine/PaintMask.h"
+#include "engine/Resample.h"
+#include "engine/Stroke.h"
+#include "protocol/PaintMessage.h"
+
+namespace {
+
+// Hides a layer for the lifetime of the object and then gives it its visibility back,
+// however the scope is left.
+class THiddenLayer {
+ public:
+  explicit THiddenLayer(TPictureLayer& layer) : layer_(layer), wasVisible_(layer.Visible) { layer_.Visible = false; }
+  ~THiddenLayer() { layer_.Visible = wasVisible_; }
+  THiddenLayer(const THiddenLayer&) = delete;
+  THiddenLayer& operator=(const THiddenLayer&) = delete;
+
+ private:
+  TPictureLayer& layer_;
+  bool wasVisible_;
+};
+
+}  // namespace
+
+struct TfmPictavo::ReceivedWork {
+  explicit ReceivedWork(TfmPictavo& board) : applier(board, ApplyWay::Touched) {}
+  TCommandApplier applier;
+};
+
+void TfmPictavo::ReceivedWorkDeleter::operator()(ReceivedWork* work) const { std::default_delete<ReceivedWork>()(work); }
+
+void TfmPictavo::ApplyPaintMessage(std::u16string_view text, ApplyWay way) {
+  if (way == ApplyWay::FullPicture) {
+    TCommandApplier(*this, way).ApplyMessage(text);
+    return;
+  }
+  // The working bitmaps of the touched way live as long as the board: they are kept
+  // clean, so a small drawing never pays for clearing or allocating a whole picture.
+  if (!receivedWork_) receivedWork_.reset(std::make_unique<ReceivedWork>(*this).release());
+  receivedWork_->applier.ApplyMessage(text);
+}
+
+void TfmPictavo::CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched) {
+  History->Commit(operation, masterAlpha, touched);
+  iDrawArea.Changed();
+}
+
+TCommandApplier::TCommandApplier(TfmPictavo& board, TfmPictavo::ApplyWay way) : board_(board), way_(way) {}
+
+void TCommandApplier::ApplyMessage(std::u16string_view text) {
+  const std::optional<std::u16string_view> payload = PaintPayload(text);
+  if (!payload) return;
+  StartMessage();
+  for (const std::u16string_view element : SplitCommands(*payload)) ApplyElement(element);
+}
+
+void TCommandApplier::StartMessage() {
+  source_.reset();
+  fillSource_.reset();
+  tool_.reset();
+  font_ = TFont32{};
+}
+
+void TCommandApplier::EnsureOperation() {
+  const std::int32_t width = board_.iDrawArea.Width, height = board_.iDrawArea.Height;
+  if (operation_ && operation_->Width() == width && operation_->Height() == height) return;
+  operation_ = std::make_unique<TBitmap32>(width, height, clTransparent32);
+  operation_->DrawMode = TDrawMode::dmBlend;
+  operationTouched_ = {};
+}
+
+void TCommandApplier::EnsureSourceAndMask() {
+  if (!source_) source_ = std::make_unique<TTexture>();
+  if (mask_ && mask_->Width() == operation_->Width() && mask_->Height() == operation_->Height()) return;
+  mask_ = std::make_unique<TBitmap32>(operation_->Width(), operation_->Height(), clBlack32);
+  maskTouched_ = {};
+}
+
+void TCommandApplier::ApplyElement(std::u16string_view element) {
+  const TCommandRead read = ReadCommand(element);
+  if (read.Status == TReadStatus::Ignored) return;
+  if (const auto* control = std::get_if<TControlCommand>(&read.Command)) {
+    // Failures here end the message: they pass on to the caller.
+    switch (*control) {
+      case TControlCommand::Undo: board_.Undo(false); return;
+      case TControlCommand::Redo: board_.Redo(false); return;
+      case TControlCommand::Clear:
+        // An opaque white operation over the whole picture: undoable like any other.
+        EnsureOperation();
+        operation_->MasterAlpha = 255;
+        operation_->Clear(clWhite32);
+        operationTouched_ = operation_->BoundsRect();
+        Commit(255, operation_->BoundsRect());
+        return;
+    }
+  }
+  ApplyDrawing(read);
+}
+
+void TCommandApplier::ApplyDrawing(const TCommandRead& read) {
+  EnsureOperation();
+  EnsureSourceAndMask();
+  const bool usesTool =
+      std::holds_alternative<TStrokeCommand>(read.Command) || std::holds_alternative<TStampCommand>(read.Command);
+  if (usesTool && !tool_) tool_ = std::make_unique<TMyBitmap32>();
+  if (FullPicture()) {
+    operation_->Clear(clTransparent32);
+  } else {
+    operation_->FillRect(operationTouched_, clTransparent32);
+    operationTouched_ = {};
+  }
+  // From reading the fields up to the commit, a failure drops this command silently and
+  // the message goes on with the next one.
+  try {
+    CarryOutFields(read);
+    if (read.Status != TReadStatus::Valid) return;
+    const TRect touched = std::visit(
+        [&](const auto& c) -> TRect {
+          using T = std::decay_t<decltype(c)>;
+          if constexpr (std::is_same_v<T, TStrokeCommand>) return DrawStroke(c);
+          if constexpr (std::is_same_v<T, TStampCommand>) return DrawStamp(c);
+          if constexpr (std::is_same_v<T, TFigureCommand>) return DrawFigure(c);
+          if constexpr (std::is_same_v<T, TFillCommand>) return DrawFill(c);
+          if constexpr (std::is_same_v<T, TTextCommand>) return DrawText(c);
+          return {};
+        },
+        read.Command);
+    operationTouched_ = touched;
+    const std::uint8_t alpha = std::visit(
+        [](const auto& c) -> std::uint8_t {
+          if constexpr (requires { c.Alpha; }) return c.Alpha;
+          return 255;
+        },
+        read.Command);
+    operation_->MasterAlpha = alpha;
+    Commit(alpha, touched);
+  } catch (...) {
+    // Nothing is known of what the failure left: both bitmaps are cleaned whole next time.
+    operationTouched_ = operation_->BoundsRect();
+    maskTouched_ = mask_->BoundsRect();
+  }
+}
+
+// What the fields read so far do to the working objects, also for a command that breaks
+// a rule further on: its paint source, pen tip, brush shape, stamp image or fill source
+// stay set for the commands after it.
+void TCommandApplier::CarryOutFields(const TCommandRead& read) {
+  const TBitmap32List& textures = board_.Graphics().lTextures;
+  const int fields = read.FieldsRead;
+  std::visit(
+      [&](const auto& c) {
+        using T = std::decay_t<decltype(c)>;
+        if constexpr (std::is_same_v<T, TControlCommand>) {
+          return;
+        } else {
+          if constexpr (std::is_same_v<T, TFigureCommand>) {
+            if (fields >= 2) source_->FromText(c.BorderSource, textures);
+          } else {
+            if (fields >= 2) source_->FromText(c.Source, textures);
+          }
+          if constexpr (std::is_same_v<T, TStrokeCommand>) {
+            if (fields >= 3 && c.Code == u'P') board_.SetPen(*tool_, c.Size);
+            if (fields >= 3 && c.Code == u'B') board_.SetBrush(*tool_, c.Size, false);
+          } else if constexpr (std::is_same_v<T, TStampCommand>) {
+            if (fields >= 4) board_.SetStampImage(*tool_, c.Index, false);
+          } else if constexpr (std::is_same_v<T, TFigureCommand>) {
+            if (fields >= 3) {
+              if (!fillSource_) fillSource_ = std::make_unique<TTexture>();
+              fillSource_->FromText(c.FillSource, textures);
+            }
+          } else if constexpr (std::is_same_v<T, TTextCommand>) {
+            if (read.Status != TReadStatus::Valid) return;
+            font_.Bold = (c.FontStyle & 1) != 0;
+            font_.Italic = (c.FontStyle & 2) != 0;
+            font_.Underline = (c.FontStyle & 4) != 0;
+            // An index past the list keeps the name the font had.
+            const auto& names = board_.sCBFontName.Items;
+            if (c.FontIndex < names.size()) font_.Name = names[c.FontIndex];
+            font_.Size = c.FontSize;
+          }
+        }
+      },
+      read.Command);
+}
+
+TRect TCommandApplier::DrawStroke(const TStrokeCommand& c) {
+  if (FullPicture()) {
+    board_.Graphics().DrawPolyLine(c.Points, *operation_, *tool_, *mask_, 0, *source_);
+    return operation_->BoundsRect();
+  }
+  // DrawPolyLine over the touched rectangle only: the mask is black outside maskTouched_.
+  TRect touched;
+  if (c.Points.empty()) return touched;
+  Guarded(u"TdmCommonGraphics.DrawPolyLine()", [&] {
+    mask_->FillRect(maskTouched_, clBlack32);
+    maskTouched_ = {};
+    const TPoint click[2] = {c.Points[0], c.Points[0]};  // a click is a segment of length zero
+    const std::span<const TPoint> points =
+        c.Points.size() == 1 ? std::span<const TPoint>(click) : std::span<const TPoint>(c.Points);
+    const TSweepPen sweep(*tool_);
+    for (std::size_t s = 0; s + 1 < points.size(); ++s) {
+      touched = Union(touched, sweep.Sweep(*mask_, points[s], points[s + 1]));
+      maskTouched_ = touched;
+    }
+    mask_->Changed();
+    PaintThroughMask(*operation_, *mask_, *source_, touched);
+  });
+  return touched;
+}
+
+TRect TCommandApplier::DrawStamp(const TStampCommand& c) {
+  const std::int32_t size = c.Size * 8;
+  if (FullPicture()) {
+    board_.Graphics().DrawStamp(c.X, c.Y, size, *operation_, *tool_, *mask_, *source_);
+    return operation_->BoundsRect();
+  }
+  // DrawStamp over the stamp's square only.
+  TRect touched;
+  Guarded(u"TdmCommonGraphics.DrawStamp()", [&] {
+    mask_->FillRect(maskTouched_, clBlack32);
+    maskTouched_ = {};
+    const std::int32_t h = size / 2;
+    maskTouched_ = touched = StretchLinear(*mask_, {c.X - h, c.Y - h, c.X - h + size, c.Y - h + size}, *tool_);
+    mask_->Changed();
+    PaintThroughMask(*operation_, *mask_, *source_, touched);
+  });
+  return touched;
+}
+
+TRect TCommandApplier::DrawFigure(const TFigureCommand& c) {
+  if (!fillSource_) fillSource_ = std::make_unique<TTexture>();
+  const TRect touched = board_.Graphics().DrawFigure(c.X1, c.Y1, c.X2, c.Y2, *operation_, *mask_, c.IsEllipse,
+                                                     c.BorderWidth, c.Style, *source_, *fillSource_);
+  maskTouched_ = mask_->BoundsRect();  // the engine's own use of the mask is not tracked here
+  return FullPicture() ? operation_->BoundsRect() : touched;
+}
+
+TRect TCommandApplier::DrawFill(const TFillCommand& c) {
+  // The local gesture in progress must not bound the region: the fill sees the picture
+  // and the history layers, as the sender saw them.
+  const THiddenLayer hidden(board_.PreviewLayer());
+  TRect touched;
+  if (FullPicture()) {
+    const TBitmap32 composite = board_.ComposedPicture();
+    board_.Graphics().FloodFill(c.X, c.Y, 20, composite, *operation_, *source_);
+    return operation_->BoundsRect();
+  }
+  composite_.SetSize(board_.Picture().Width(), board_.Picture().Height());
+  board_.ComposePicture(composite_, composite_.BoundsRect());
+  return board_.Graphics().FloodFill(c.X, c.Y, 20, composite_, *operation_, *source_);
+}
+
+TRect TCommandApplier::DrawText(const TTextCommand& c) {
+  operation_->Font = font_;
+  const TRect touched = board_.Graphics().DrawText(c.X, c.Y, *operation_, *mask_, c.Text, *source_, false);
+  maskTouched_ = mask_->BoundsRect();
+  return FullPicture() ? operation_->BoundsRect() : touched;
+}
+
+void TCommandApplier::Commit(std::uint8_t alpha, const TRect& touched) {
+  if (FullPicture()) {
+    board_.CommitOperation(*operation_, alpha);
+    return;
+  }
+  board_.CommitOperation(*operation_, alpha, touched);
+  operationTouched_ = {};
+}

@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "board/Pictavo.h"
+#include "engine/Bitmap32.h"
+#include "engine/MyBitmap32.h"
+#include "engine/Texture.h"
+#include "protocol/DrawCommand.h"
+
+// Applies received drawing commands to one board: reads each command of a message,
+// renders it with the engine into an operation bitmap of its own and commits that under
+// the board's preview layer.
+//
+// The working objects of a message (the operation bitmap, the mask, the two paint
+// sources, the tool bitmap and the text font) carry over from command to command: a
+// field that leaves one unchanged (a pen width of 0, an unknown texture) leaves it as the
+// command before set it. Each message starts with fresh paint sources (black of alpha 0),
+// an empty tool bitmap and the default font.
+//
+// The touched way keeps the operation bitmap and the mask between messages, the first
+// fully transparent and the second black outside a remembered rectangle, and draws
+// strokes and stamps over the rectangle they touch only, so their whole cost, commit
+// included, follows the size of what they draw. The full-picture way renders and merges
+// over the whole picture and is the reference.
+class TCommandApplier {
+ public:
+  TCommandApplier(TfmPictavo& board, TfmPictavo::ApplyWay way);
+  TCommandApplier(const TCommandApplier&) = delete;
+  TCommandApplier& operator=(const TCommandApplier&) = delete;
+
+  // One whole chat message (see TfmPictavo::ApplyPaintMessage).
+  void ApplyMessage(std::u16string_view text);
+
+ private:
+  void StartMessage();
+  void ApplyElement(std::u16string_view element);
+  void ApplyDrawing(const TCommandRead& read);
+  void CarryOutFields(const TCommandRead& read);
+  // Each returns the rectangle outside which the operation stays fully transparent.
+  TRect DrawStroke(const TStrokeCommand& c);
+  TRect DrawStamp(const TStampCommand& c);
+  TRect DrawFigure(const TFigureCommand& c);
+  TRect DrawFill(const TFillCommand& c);
+  TRect DrawText(const TTextCommand& c);
+  void Commit(std::uint8_t alpha, const TRect& touched);
+  void EnsureOperation();
+  void EnsureSourceAndMask();
+  bool FullPicture() const { return way_ == TfmPictavo::ApplyWay::FullPicture; }
+
+  TfmPictavo& board_;
+  TfmPictavo::ApplyWay way_;
+  std::unique_ptr<TBitmap32> operation_;
+  std::unique_ptr<TBitmap32> mask_;
+  std::unique_ptr<TTexture> source_;
+  std::unique_ptr<TTexture> fillSource_;
+  std::unique_ptr<TMyBitmap32> tool_;
+  TFont32 font_;
+  // The touched way: outside these the operation has alpha 0 and the mask is black.
+  TRect operationTouched_;
+  TRect maskTouched_;
+  // The touched way: the shown picture a received fill samples.
+  TBitmap32 composite_;
+};

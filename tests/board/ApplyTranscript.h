@@ -1,0 +1,143 @@
+#pragma once
+// Seeded random chat transcripts of drawing messages, and a text rasteriser that needs no
+// fonts: shared by the differential test of command application and its benchmarks.
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Bitmap32.h"
+#include "platform/FontRasterizer.h"
+#include "protocol/CommandFields.h"
+#include "protocol/DrawCommand.h"
+#include "protocol/PaintMessage.h"
+
+// Text as boxes: every character a solid block, so text commands draw the same natively
+// and under Wine without real fonts. Records the fonts it was asked to draw in.
+class BoxFontRasterizer : public FontRasterizer {
+ public:
+  std::vector<TFont32> fonts;
+  TTextExtent MeasureText(const TFont32& font, std::u16string_view text) override {
+    return {std::int32_t(text.size()) * font.Size / 2, font.Size};
+  }
+  void RenderText(const TFont32& font, std::u16string_view text, TBitmap32& target, std::int32_t x,
+                  std::int32_t y) override {
+    fonts.push_back(font);
+    const std::int32_t w = font.Size / 2;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const std::int32_t left = x + std::int32_t(i) * w;
+      target.FillRect({left, y + 1, left + w - 1, y + font.Size - 1}, clWhite32);
+    }
+  }
+};
+
+// Messages as peers send them, mostly one command each, plus what a faulty or hostile
+// peer might send: joined commands, commands cut short, unknown codes, values out of
+// every list, coordinates beyond the picture.
+class TTranscriptGenerator {
+ public:
+  explicit TTranscriptGenerator(std::uint32_t seed) : rng_(seed) {}
+
+  std::u16string NextMessage() {
+    std::u16string payload = NextCommand();
+    while (Chance(8)) payload += u"\t" + NextCommand();
+    return WrapPaintCommand(payload);
+  }
+
+  // One element: mostly drawings, some control words and some broken elements.
+  std::u16string NextCommand() {
+    const std::uint32_t kind = Below(100);
+    if (kind < 30) return EncodeCommand(Stroke(u'P'));
+    if (kind < 42) return EncodeCommand(Stroke(u'B'));
+    if (kind < 56) return EncodeCommand(Figure());
+    if (kind < 66) return EncodeCommand(Stamp());
+    if (kind < 70) return EncodeCommand(Fill());
+    if (kind < 75) return EncodeCommand(Text());
+    if (kind < 83) return u"UNDO";
+    if (kind < 88) return u"REDO";
+    if (kind < 90) return u"CLBRD";
+    // Cut short, or with an unknown code: a reader must drop these and go on.
+    std::u16string broken = EncodeCommand(Stroke(u'P'));
+    if (Chance(2)) broken[0] = u"XpCZ"[Below(4)];
+    broken.resize(Below(std::uint32_t(broken.size()) + 1));
+    return broken;
+  }
+
+  // A pencil stroke of about `length` pixels in a random place: what a user draws most.
+  std::u16string PencilStroke(std::int32_t points) {
+    TStrokeCommand c = Stroke(u'P');
+    c.Points.resize(std::size_t(points));
+    TPoint p = Point();
+    for (TPoint& q : c.Points) {
+      q = p;
+      p.X += Between(-12, 12), p.Y += Between(-12, 12);
+    }
+    return EncodeCommand(c);
+  }
+
+  std::uint32_t Below(std::uint32_t n) { return n == 0 ? 0 : std::uint32_t(rng_() % n); }
+  std::int32_t Between(std::int32_t lo, std::int32_t hi) { return lo + std::int32_t(Below(std::uint32_t(hi - lo + 1))); }
+  bool Chance(std::uint32_t oneIn) { return Below(oneIn) == 0; }
+
+ private:
+  std::uint8_t Alpha() { return Chance(2) ? 255 : std::uint8_t(Below(256)); }
+  // A colour, a texture of the list, or a texture token naming none.
+  std::u16string Source() {
+    if (Chance(3)) {
+      std::u16string t = u"T";
+      t += HexByteField(std::int32_t(Below(17)));
+      return t + u"ABC";
+    }
+    static const char16_t* colours[] = {u"000000", u"0000FF", u"00FF00", u"FF0000", u"FFFFFF", u"7F3F1F", u"GGGGGG"};
+    return colours[Below(7)];
+  }
+  // Mostly inside the picture, sometimes beyond its edges.
+  TPoint Point() {
+    if (Chance(6)) return {Between(-300, 1100), Between(-300, 900)};
+    return {Between(0, 799), Between(0, 599)};
+  }
+  TStrokeCommand Stroke(char16_t code) {
+    TStrokeCommand c;
+    c.Code = code, c.Alpha = Alpha(), c.Source = Source();
+    c.Size = std::uint8_t(code == u'P' ? Below(18) : Below(14));
+    const std::int32_t n = 1 + std::int32_t(Below(6));
+    TPoint p = Point();
+    for (std::int32_t i = 0; i < n; ++i) {
+      c.Points.push_back(p);
+      p.X += Between(-60, 60), p.Y += Between(-60, 60);
+    }
+    return c;
+  }
+  TFigureCommand Figure() {
+    TFigureCommand c;
+    c.IsEllipse = Chance(2), c.Alpha = Alpha(), c.BorderSource = Source(), c.FillSource = Source();
+    c.Style = std::uint8_t(Below(10)), c.BorderWidth = std::uint8_t(Chance(5) ? Below(256) : Below(17));
+    const TPoint a = Point();
+    c.X1 = a.X, c.Y1 = a.Y, c.X2 = a.X + Between(-200, 200), c.Y2 = a.Y + Between(-150, 150);
+    return c;
+  }
+  TStampCommand Stamp() {
+    TStampCommand c;
+    const TPoint p = Point();
+    c.Alpha = Alpha(), c.Source = Source(), c.Size = std::uint8_t(Chance(8) ? Below(256) : Below(17));
+    c.Index = std::uint8_t(Below(27)), c.X = p.X, c.Y = p.Y;
+    return c;
+  }
+  TFillCommand Fill() {
+    TFillCommand c;
+    const TPoint p = Point();
+    c.Alpha = Alpha(), c.Source = Source(), c.X = p.X, c.Y = p.Y;
+    return c;
+  }
+  TTextCommand Text() {
+    TTextCommand c;
+    const TPoint p = Point();
+    c.Alpha = Alpha(), c.Source = Source(), c.FontStyle = std::uint8_t(Below(8));
+    c.FontIndex = std::uint8_t(Below(10)), c.FontSize = std::uint8_t(8 + Below(40));
+    c.X = p.X, c.Y = p.Y, c.Text = Chance(6) ? u"" : u"Hi there";
+    return c;
+  }
+
+  std::mt19937 rng_;
+};
