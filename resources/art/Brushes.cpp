@@ -49,8 +49,14 @@ std::vector<std::uint8_t> Spray() {
 bool Round(double x, double y) { return InCircle(x, y, 0, 0, 1); }
 bool Square(double x, double y) { return InRect(x, y, -0.87, -0.87, 0.87, 0.87); }
 bool Diamond(double x, double y) { return (x < 0 ? -x : x) + (y < 0 ? -y : y) <= 1; }
-bool Slash(double x, double y) { return InEllipse(x, y, 0, 0, 1.05, 0.28, -kPi / 4); }
-bool Backslash(double x, double y) { return InEllipse(x, y, 0, 0, 1.05, 0.28, kPi / 4); }
+bool Slash(double x, double y) {
+  static const Ellipse shape(0, 0, 1.05, 0.28, -kPi / 4);
+  return shape.Has(x, y);
+}
+bool Backslash(double x, double y) {
+  static const Ellipse shape(0, 0, 1.05, 0.28, kPi / 4);
+  return shape.Has(x, y);
+}
 bool Star(double x, double y) {
   static const std::vector<Pt> star = StarPolygon(5, 1.0, 0.45, 0, 0, 0.08);
   return InPolygon(x, y, star);

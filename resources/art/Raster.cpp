@@ -33,20 +33,23 @@ bool InCircle(double x, double y, double cx, double cy, double r) {
   return dx * dx + dy * dy <= r * r;
 }
 
-bool InEllipse(double x, double y, double cx, double cy, double rx, double ry, double angle) {
-  double dx = x - cx, dy = y - cy;
-  if (angle != 0) {
-    const double c = Cos(angle), s = Sin(angle);
-    const double u = dx * c + dy * s, v = -dx * s + dy * c;
-    dx = u;
-    dy = v;
-  }
+bool InEllipse(double x, double y, double cx, double cy, double rx, double ry) {
+  const double dx = x - cx, dy = y - cy;
   return (dx * dx) / (rx * rx) + (dy * dy) / (ry * ry) <= 1;
 }
 
-bool InPolygon(double x, double y, const std::vector<Pt>& poly) {
+Ellipse::Ellipse(double cx, double cy, double rx, double ry, double angle)
+    : cx_(cx), cy_(cy), rx_(rx), ry_(ry), c_(Cos(angle)), s_(Sin(angle)) {}
+
+bool Ellipse::Has(double x, double y) const {
+  const double dx = x - cx_, dy = y - cy_;
+  const double u = dx * c_ + dy * s_, v = -dx * s_ + dy * c_;
+  return (u * u) / (rx_ * rx_) + (v * v) / (ry_ * ry_) <= 1;
+}
+
+bool InPolygon(double x, double y, const Pt* poly, std::size_t n) {
   bool inside = false;
-  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+  for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
     const Pt a = poly[i], b = poly[j];
     if ((a.Y > y) != (b.Y > y) && x < (b.X - a.X) * (y - a.Y) / (b.Y - a.Y) + a.X) inside = !inside;
   }

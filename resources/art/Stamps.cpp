@@ -1,13 +1,15 @@
 // The 25 stamps: white silhouettes on black, drawn on coordinates from -1 to 1 (y down).
 #include "art/Raster.h"  // first: sets the floating-point mode
 
-#include <functional>
+#include <algorithm>
+#include <iterator>
+
 
 
 namespace art {
 namespace {
 
-using Shape = std::function<bool(double, double)>;
+using Shape = bool (*)(double, double);
 
 bool Heart(double x, double y) {
   // (x^2 + y^2 - 1)^3 - x^2 y^3 <= 0, scaled and with y up.
@@ -17,19 +19,24 @@ bool Heart(double x, double y) {
 }
 
 bool Paw(double x, double y) {
+  static const Ellipse toes[4] = {{-0.62, -0.1, 0.17, 0.23, -0.35}, {-0.24, -0.5, 0.18, 0.25, -0.1},
+                                  {0.24, -0.5, 0.18, 0.25, 0.1}, {0.62, -0.1, 0.17, 0.23, 0.35}};
   if (InEllipse(x, y, 0, 0.38, 0.46, 0.4)) return true;
-  return InEllipse(x, y, -0.62, -0.1, 0.17, 0.23, -0.35) || InEllipse(x, y, -0.24, -0.5, 0.18, 0.25, -0.1) ||
-         InEllipse(x, y, 0.24, -0.5, 0.18, 0.25, 0.1) || InEllipse(x, y, 0.62, -0.1, 0.17, 0.23, 0.35);
+  return std::any_of(std::begin(toes), std::end(toes), [&](const Ellipse& e) { return e.Has(x, y); });
 }
 
 bool Flower(double x, double y) {
   if (InCircle(x, y, 0, 0, 0.26)) return true;
   if (InCircle(x, y, 0, 0, 0.34)) return false;  // a dark ring around the heart
-  for (int i = 0; i < 6; ++i) {
-    const double a = i * kPi / 3;
-    if (InEllipse(x, y, 0.6 * Sin(a), -0.6 * Cos(a), 0.36, 0.22, a + kPi / 2)) return true;
-  }
-  return false;
+  static const std::vector<Ellipse> petals = [] {
+    std::vector<Ellipse> all;
+    for (int i = 0; i < 6; ++i) {
+      const double a = i * kPi / 3;
+      all.emplace_back(0.6 * Sin(a), -0.6 * Cos(a), 0.36, 0.22, a + kPi / 2);
+    }
+    return all;
+  }();
+  return std::any_of(petals.begin(), petals.end(), [&](const Ellipse& e) { return e.Has(x, y); });
 }
 
 bool Moon(double x, double y) { return InCircle(x, y, 0, 0, 0.9) && !InCircle(x, y, 0.38, -0.22, 0.72); }
@@ -37,13 +44,17 @@ bool Moon(double x, double y) { return InCircle(x, y, 0, 0, 0.9) && !InCircle(x,
 bool Sun(double x, double y) {
   if (InCircle(x, y, 0, 0, 0.5)) return true;
   if (InCircle(x, y, 0, 0, 0.58)) return false;
-  for (int i = 0; i < 12; ++i) {
-    const double a = i * kPi / 6, s = Sin(a), c = Cos(a);
-    const Pt tip{0.97 * s, -0.97 * c};
-    const Pt left{0.64 * Sin(a - 0.14), -0.64 * Cos(a - 0.14)}, right{0.64 * Sin(a + 0.14), -0.64 * Cos(a + 0.14)};
-    if (InPolygon(x, y, {tip, left, right})) return true;
-  }
-  return false;
+  static const std::vector<std::vector<Pt>> rays = [] {
+    std::vector<std::vector<Pt>> all;
+    for (int i = 0; i < 12; ++i) {
+      const double a = i * kPi / 6;
+      all.push_back({{0.97 * Sin(a), -0.97 * Cos(a)},
+                     {0.64 * Sin(a - 0.14), -0.64 * Cos(a - 0.14)},
+                     {0.64 * Sin(a + 0.14), -0.64 * Cos(a + 0.14)}});
+    }
+    return all;
+  }();
+  return std::any_of(rays.begin(), rays.end(), [&](const std::vector<Pt>& ray) { return InPolygon(x, y, ray); });
 }
 
 bool Cloud(double x, double y) {
@@ -53,7 +64,7 @@ bool Cloud(double x, double y) {
 
 bool Leaf(double x, double y) {
   // A pointed leaf (two overlapping discs) on a diagonal, with a stem and a dark vein.
-  const double c = Cos(kPi / 4), s = Sin(kPi / 4);
+  static const double c = Cos(kPi / 4), s = Sin(kPi / 4);
   const double u = x * c - y * s, v = x * s + y * c;  // u along the leaf
   const bool blade = InCircle(u, v, 0, 0.55, 0.95) && InCircle(u, v, 0, -0.55, 0.95);
   const bool vein = InCapsule(u, v, {-0.55, 0}, {0.6, 0}, 0.035) && u > -0.55;
@@ -72,7 +83,8 @@ bool Bolt(double x, double y) {
 }
 
 bool Note(double x, double y) {
-  if (InEllipse(x, y, -0.28, 0.62, 0.3, 0.21, -0.4)) return true;
+  static const Ellipse head(-0.28, 0.62, 0.3, 0.21, -0.4);
+  if (head.Has(x, y)) return true;
   if (InRect(x, y, -0.02, -0.9, 0.08, 0.6)) return true;
   return InPolygon(x, y, {{0.08, -0.9}, {0.55, -0.55}, {0.55, -0.25}, {0.08, -0.55}});
 }
@@ -102,7 +114,8 @@ bool Fish(double x, double y) {
 
 bool Butterfly(double x, double y) {
   const double ax = x < 0 ? -x : x;  // mirror symmetric
-  const bool wings = InEllipse(ax, y, 0.45, -0.35, 0.45, 0.4, 0.5) || InEllipse(ax, y, 0.38, 0.42, 0.32, 0.3, -0.5);
+  static const Ellipse upper(0.45, -0.35, 0.45, 0.4, 0.5), lower(0.38, 0.42, 0.32, 0.3, -0.5);
+  const bool wings = upper.Has(ax, y) || lower.Has(ax, y);
   const bool spot = InCircle(ax, y, 0.5, -0.38, 0.12);
   const bool body = InEllipse(x, y, 0, 0.05, 0.08, 0.62);
   const bool gap = !body && ax < 0.12;
@@ -121,20 +134,28 @@ bool Cat(double x, double y) {
 }
 
 bool Snowflake(double x, double y) {
-  for (int i = 0; i < 6; ++i) {
-    const double a = i * kPi / 3, s = Sin(a), c = Cos(a);
-    const Pt tip{0.92 * s, -0.92 * c};
-    if (InCapsule(x, y, {0, 0}, tip, 0.07)) return true;
-    for (double at : {0.45, 0.7}) {
-      const Pt base{at * s, -at * c};
-      const double len = at == 0.45 ? 0.26 : 0.18;
-      for (double side : {-1.0, 1.0}) {
-        const double b = a + side * kPi / 4;
-        if (InCapsule(x, y, base, {base.X + len * Sin(b), base.Y - len * Cos(b)}, 0.055)) return true;
+  struct Arm {
+    Pt a, b;
+    double r;
+  };
+  static const std::vector<Arm> arms = [] {
+    std::vector<Arm> all;
+    for (int i = 0; i < 6; ++i) {
+      const double a = i * kPi / 3, s = Sin(a), c = Cos(a);
+      all.push_back({{0, 0}, {0.92 * s, -0.92 * c}, 0.07});
+      for (double at : {0.45, 0.7}) {
+        const Pt base{at * s, -at * c};
+        const double len = at == 0.45 ? 0.26 : 0.18;
+        for (double side : {-1.0, 1.0}) {
+          const double b = a + side * kPi / 4;
+          all.push_back({base, {base.X + len * Sin(b), base.Y - len * Cos(b)}, 0.055});
+        }
       }
     }
-  }
-  return InCircle(x, y, 0, 0, 0.16);
+    return all;
+  }();
+  return InCircle(x, y, 0, 0, 0.16) ||
+         std::any_of(arms.begin(), arms.end(), [&](const Arm& arm) { return InCapsule(x, y, arm.a, arm.b, arm.r); });
 }
 
 bool Smiley(double x, double y) {
@@ -148,7 +169,8 @@ bool Smiley(double x, double y) {
 bool Apple(double x, double y) {
   const bool body = (InCircle(x, y, -0.28, 0.2, 0.6) || InCircle(x, y, 0.28, 0.2, 0.6)) && !InCircle(x, y, 0, -0.58, 0.14);
   const bool stem = InCapsule(x, y, {0, -0.45}, {0.1, -0.85}, 0.05);
-  const bool leaf = InEllipse(x, y, 0.34, -0.72, 0.25, 0.1, -0.5);
+  static const Ellipse leafShape(0.34, -0.72, 0.25, 0.1, -0.5);
+  const bool leaf = leafShape.Has(x, y);
   return body || stem || leaf;
 }
 
@@ -192,7 +214,8 @@ bool Mushroom(double x, double y) {
 
 bool Balloon(double x, double y) {
   const bool body = InEllipse(x, y, 0, -0.3, 0.55, 0.62);
-  const bool shine = InEllipse(x, y, -0.25, -0.55, 0.08, 0.16, 0.5);
+  static const Ellipse shineShape(-0.25, -0.55, 0.08, 0.16, 0.5);
+  const bool shine = shineShape.Has(x, y);
   const bool knot = InPolygon(x, y, {{0, 0.28}, {-0.1, 0.42}, {0.1, 0.42}});
   const bool string = InCapsule(x, y, {0, 0.42}, {-0.12, 0.66}, 0.025) || InCapsule(x, y, {-0.12, 0.66}, {0.08, 0.95}, 0.025);
   return (body && !shine) || knot || string;
