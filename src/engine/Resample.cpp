@@ -174,6 +174,12 @@ void HorizontalPass(const std::uint8_t* column, const TPreparedAxis& columns, st
 TRect StretchLinear(TBitmap32& dst, const TRect& target, const TBitmap32& src) {
   const TRect area = Intersect(target, dst.BoundsRect());
   if (area.IsEmpty() || src.Empty()) return {};
+  if (target.Width() == src.Width() && target.Height() == src.Height()) {
+    // Same size: every target pixel has one tap of weight 256, so this is a copy.
+    for (std::int32_t y = area.Top; y < area.Bottom; ++y)
+      std::copy_n(src.Row(y - target.Top).data() + (area.Left - target.Left), area.Width(), dst.Row(y).data() + area.Left);
+    return area;
+  }
   // The engine is used from one thread; the caches only save recomputing the weights.
   static thread_local TPreparedAxis columnCache, rowCache;
   const TPreparedAxis& columns =

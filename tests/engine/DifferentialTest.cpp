@@ -112,7 +112,8 @@ TEST_P(Differential, StretchLinear) {
     const int size = Between(rng, 1, 300);
     const int w = Between(rng, 1, 200), h = Between(rng, 1, 200);
     const TRect target{Between(rng, -size, w), Between(rng, -size, h), 0, 0};
-    const TRect square{target.Left, target.Top, target.Left + (run % 3 ? size : Between(rng, 1, 300)), target.Top + size};
+    TRect square{target.Left, target.Top, target.Left + (run % 3 ? size : Between(rng, 1, 300)), target.Top + size};
+    if (run % 7 == 0) square = {target.Left, target.Top, target.Left + src.Width(), target.Top + src.Height()};
     TBitmap32 fast = RandomBitmap(rng, w, h, false), plain = fast;
     StretchLinear(fast, square, src);
     reference::StretchLinear(plain, square, src);
