@@ -3,6 +3,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Color32.h"
@@ -27,6 +28,13 @@ class TBitmap32 {
   virtual ~TBitmap32() = default;
   TBitmap32(const TBitmap32&) = default;
   TBitmap32& operator=(const TBitmap32&) = default;
+  // Moving hands the pixels over (swapping two layers' contents costs no copy) and leaves
+  // the source an empty 0 x 0 bitmap.
+  TBitmap32(TBitmap32&& other) noexcept { MoveFrom(other); }
+  TBitmap32& operator=(TBitmap32&& other) noexcept {
+    if (this != &other) MoveFrom(other);
+    return *this;
+  }
 
   std::int32_t Width() const { return width_; }
   std::int32_t Height() const { return height_; }
@@ -66,6 +74,20 @@ class TBitmap32 {
   std::function<void(TBitmap32&)> OnChange;
 
  private:
+  // Every field of the class.
+  void MoveFrom(TBitmap32& other) noexcept {
+    DrawMode = other.DrawMode;
+    MasterAlpha = other.MasterAlpha;
+    Font = std::move(other.Font);
+    ResamplerClassName = std::move(other.ResamplerClassName);
+    OnChange = std::move(other.OnChange);
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    bits_ = std::move(other.bits_);
+    other.bits_.clear();
+    updateCount_ = other.updateCount_;
+  }
+
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
   std::vector<TColor32> bits_;
