@@ -185,8 +185,12 @@ void StrokeBench(benchmark::State& state, const TBitmap32& pen) {
   source.SetColor(clBlack32);
   for (auto _ : state) Engine().DrawPolyLine(points, dst, pen, mask, 0, source);
 }
-void BM_Stroke500_Brush16(benchmark::State& state) { StrokeBench(state, Brush()); }
-void BM_Stroke500_Pen16(benchmark::State& state) { StrokeBench(state, Pen16()); }
+void BM_Stroke500_Brush16(benchmark::State& state) {
+  StrokeBench(state, Brush());
+}
+void BM_Stroke500_Pen16(benchmark::State& state) {
+  StrokeBench(state, Pen16());
+}
 BENCHMARK(BM_Stroke500_Brush16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stroke500_Pen16)->Unit(benchmark::kMillisecond);
 

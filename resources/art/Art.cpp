@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-
 namespace art {
 
 bool StampInside(int index, double x, double y);  // Stamps.cpp
@@ -32,7 +31,8 @@ const std::vector<Image>& BrushIcons() {
       int peak = 1;
       for (std::uint32_t p : brush.Pixels) peak = std::max<int>(peak, p & 255);
       std::vector<std::uint8_t> alpha(brush.Pixels.size());
-      for (std::size_t i = 0; i < alpha.size(); ++i) alpha[i] = static_cast<std::uint8_t>((brush.Pixels[i] & 255) * 255 / peak);
+      for (std::size_t i = 0; i < alpha.size(); ++i)
+        alpha[i] = static_cast<std::uint8_t>((brush.Pixels[i] & 255) * 255 / peak);
       out.push_back(TintImage(brush.Width, brush.Height, alpha, kInk));
     }
     return out;
@@ -55,12 +55,14 @@ const std::vector<Image>& TextureIcons() {
           int sum[3] = {0, 0, 0};
           for (int ty = y0; ty < y1; ++ty)
             for (int tx = x0; tx < x1; ++tx)
-              for (int ch = 0; ch < 3; ++ch) sum[ch] += (texture.Pixels[std::size_t(ty) * texture.Width + tx] >> (8 * ch)) & 255;
+              for (int ch = 0; ch < 3; ++ch)
+                sum[ch] += (texture.Pixels[std::size_t(ty) * texture.Width + tx] >> (8 * ch)) & 255;
           const int n = (x1 - x0) * (y1 - y0);
           const std::uint32_t mean = Rgb((sum[2] + n / 2) / n, (sum[1] + n / 2) / n, (sum[0] + n / 2) / n);
           const bool frame = x == 0 || y == 0 || x == 23 || y == 23;
           const std::uint32_t rgb = frame ? Shade(mean, -60) : mean;
-          icon.Pixels[std::size_t(y) * 24 + x] = (std::uint32_t(shape[std::size_t(y) * 24 + x]) << 24) | (rgb & 0xFFFFFFu);
+          icon.Pixels[std::size_t(y) * 24 + x] =
+              (std::uint32_t(shape[std::size_t(y) * 24 + x]) << 24) | (rgb & 0xFFFFFFu);
         }
       out.push_back(std::move(icon));
     }
@@ -73,7 +75,8 @@ const std::vector<Image>& StampIcons() {
   static const std::vector<Image> icons = [] {
     std::vector<Image> out;
     for (int i = 0; i < 25; ++i)
-      out.push_back(TintImage(24, 24, Coverage(24, 24, 12, 12, 11.25, 6, [i](double x, double y) { return StampInside(i, x, y); }), kInk));
+      out.push_back(TintImage(
+          24, 24, Coverage(24, 24, 12, 12, 11.25, 6, [i](double x, double y) { return StampInside(i, x, y); }), kInk));
     return out;
   }();
   return icons;

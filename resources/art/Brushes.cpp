@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-
 namespace art {
 namespace {
 
@@ -46,9 +45,15 @@ std::vector<std::uint8_t> Spray() {
   return out;
 }
 
-bool Round(double x, double y) { return InCircle(x, y, 0, 0, 1); }
-bool Square(double x, double y) { return InRect(x, y, -0.87, -0.87, 0.87, 0.87); }
-bool Diamond(double x, double y) { return (x < 0 ? -x : x) + (y < 0 ? -y : y) <= 1; }
+bool Round(double x, double y) {
+  return InCircle(x, y, 0, 0, 1);
+}
+bool Square(double x, double y) {
+  return InRect(x, y, -0.87, -0.87, 0.87, 0.87);
+}
+bool Diamond(double x, double y) {
+  return (x < 0 ? -x : x) + (y < 0 ? -y : y) <= 1;
+}
 bool Slash(double x, double y) {
   static const Ellipse shape(0, 0, 1.05, 0.28, -kPi / 4);
   return shape.Has(x, y);
@@ -61,16 +66,27 @@ bool Star(double x, double y) {
   static const std::vector<Pt> star = StarPolygon(5, 1.0, 0.45, 0, 0, 0.08);
   return InPolygon(x, y, star);
 }
-bool Ring(double x, double y) { return InCircle(x, y, 0, 0, 1) && !InCircle(x, y, 0, 0, 0.55); }
+bool Ring(double x, double y) {
+  return InCircle(x, y, 0, 0, 1) && !InCircle(x, y, 0, 0, 0.55);
+}
 
 }  // namespace
 
 const std::vector<Image>& Brushes() {
   static const std::vector<Image> brushes = [] {
     // 0..8 full strength; 9..11 faint (brightest 15) so strokes build up where they overlap.
-    const std::vector<std::uint8_t> shapes[12] = {
-        Shape(Round), Soft(),  Shape(Square), Shape(Diamond), Shape(Slash),     Shape(Backslash),
-        Shape(Star),  Shape(Ring), Spray(),   Faint(Soft(), 15), Faint(Shape(Square), 15), Faint(Spray(), 15)};
+    const std::vector<std::uint8_t> shapes[12] = {Shape(Round),
+                                                  Soft(),
+                                                  Shape(Square),
+                                                  Shape(Diamond),
+                                                  Shape(Slash),
+                                                  Shape(Backslash),
+                                                  Shape(Star),
+                                                  Shape(Ring),
+                                                  Spray(),
+                                                  Faint(Soft(), 15),
+                                                  Faint(Shape(Square), 15),
+                                                  Faint(Spray(), 15)};
     std::vector<Image> out;
     for (const auto& s : shapes) out.push_back(GreyImage(kSize, kSize, s));
     return out;
@@ -84,9 +100,12 @@ const std::vector<Image>& PenTips() {
     // too large for the rim becomes outside or inside.
     std::vector<std::uint8_t> c = Coverage(kSize, kSize, 8, 8, 7.6, 8, Round);
     for (auto& v : c) {
-      if (v < 20) v = 0;
-      else if (v > 236) v = 255;
-      else v = static_cast<std::uint8_t>(std::clamp<int>(v, 28, 226));
+      if (v < 20)
+        v = 0;
+      else if (v > 236)
+        v = 255;
+      else
+        v = static_cast<std::uint8_t>(std::clamp<int>(v, 28, 226));
     }
     return std::vector<Image>{GreyImage(kSize, kSize, c)};
   }();

@@ -1,6 +1,5 @@
 #include "art/Raster.h"  // first: sets the floating-point mode
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -24,9 +23,13 @@ double Sin(double a) {
   return sum;
 }
 
-double Cos(double a) { return Sin(a + kPi / 2); }
+double Cos(double a) {
+  return Sin(a + kPi / 2);
+}
 
-double Sqrt(double v) { return v > 0 ? std::sqrt(v) : 0; }  // IEEE: correctly rounded
+double Sqrt(double v) {
+  return v > 0 ? std::sqrt(v) : 0;
+}  // IEEE: correctly rounded
 
 bool InCircle(double x, double y, double cx, double cy, double r) {
   const double dx = x - cx, dy = y - cy;
@@ -113,7 +116,8 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int t) {
 
 std::uint32_t Shade(std::uint32_t c, int d) {
   std::uint32_t out = 0xFF000000u;
-  for (int shift = 0; shift < 24; shift += 8) out |= std::uint32_t(std::clamp(int((c >> shift) & 255) + d, 0, 255)) << shift;
+  for (int shift = 0; shift < 24; shift += 8)
+    out |= std::uint32_t(std::clamp(int((c >> shift) & 255) + d, 0, 255)) << shift;
   return out;
 }
 

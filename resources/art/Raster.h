@@ -41,11 +41,13 @@ class Ellipse {
   double cx_, cy_, rx_, ry_, c_, s_;
 };
 bool InPolygon(double x, double y, const Pt* poly, std::size_t n);  // even-odd
-inline bool InPolygon(double x, double y, const std::vector<Pt>& poly) { return InPolygon(x, y, poly.data(), poly.size()); }
+inline bool InPolygon(double x, double y, const std::vector<Pt>& poly) {
+  return InPolygon(x, y, poly.data(), poly.size());
+}
 inline bool InPolygon(double x, double y, std::initializer_list<Pt> poly) {  // no allocation per sample
   return InPolygon(x, y, poly.begin(), poly.size());
 }
-bool InCapsule(double x, double y, Pt a, Pt b, double r);         // within r of segment ab
+bool InCapsule(double x, double y, Pt a, Pt b, double r);  // within r of segment ab
 bool InRect(double x, double y, double left, double top, double right, double bottom);
 std::vector<Pt> StarPolygon(int points, double outer, double inner, double rotation, double cx = 0, double cy = 0);
 std::vector<Pt> Rotated(std::vector<Pt> poly, double angle, double cx = 0, double cy = 0);
@@ -59,14 +61,16 @@ template <class Inside>
 std::vector<std::uint8_t> Coverage(int w, int h, double ox, double oy, double scale, int ss, Inside inside) {
   std::vector<std::uint8_t> corners(std::size_t(w + 1) * (h + 1));
   for (int cy = 0; cy <= h; ++cy)
-    for (int cx = 0; cx <= w; ++cx) corners[std::size_t(cy) * (w + 1) + cx] = inside((cx - ox) / scale, (cy - oy) / scale);
+    for (int cx = 0; cx <= w; ++cx)
+      corners[std::size_t(cy) * (w + 1) + cx] = inside((cx - ox) / scale, (cy - oy) / scale);
   std::vector<std::uint8_t> out(std::size_t(w) * h);
   const int total = ss * ss;
   for (int py = 0; py < h; ++py)
     for (int px = 0; px < w; ++px) {
       int lit = 0, seen = 0;
       for (int cy = std::max(py - 1, 0); cy <= std::min(py + 2, h); ++cy)
-        for (int cx = std::max(px - 1, 0); cx <= std::min(px + 2, w); ++cx, ++seen) lit += corners[std::size_t(cy) * (w + 1) + cx];
+        for (int cx = std::max(px - 1, 0); cx <= std::min(px + 2, w); ++cx, ++seen)
+          lit += corners[std::size_t(cy) * (w + 1) + cx];
       if (lit == 0 || lit == seen) {
         out[std::size_t(py) * w + px] = lit ? 255 : 0;
         continue;

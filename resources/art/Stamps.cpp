@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <iterator>
 
-
-
 namespace art {
 namespace {
 
@@ -19,8 +17,10 @@ bool Heart(double x, double y) {
 }
 
 bool Paw(double x, double y) {
-  static const Ellipse toes[4] = {{-0.62, -0.1, 0.17, 0.23, -0.35}, {-0.24, -0.5, 0.18, 0.25, -0.1},
-                                  {0.24, -0.5, 0.18, 0.25, 0.1}, {0.62, -0.1, 0.17, 0.23, 0.35}};
+  static const Ellipse toes[4] = {{-0.62, -0.1, 0.17, 0.23, -0.35},
+                                  {-0.24, -0.5, 0.18, 0.25, -0.1},
+                                  {0.24, -0.5, 0.18, 0.25, 0.1},
+                                  {0.62, -0.1, 0.17, 0.23, 0.35}};
   if (InEllipse(x, y, 0, 0.38, 0.46, 0.4)) return true;
   return std::any_of(std::begin(toes), std::end(toes), [&](const Ellipse& e) { return e.Has(x, y); });
 }
@@ -39,7 +39,9 @@ bool Flower(double x, double y) {
   return std::any_of(petals.begin(), petals.end(), [&](const Ellipse& e) { return e.Has(x, y); });
 }
 
-bool Moon(double x, double y) { return InCircle(x, y, 0, 0, 0.9) && !InCircle(x, y, 0.38, -0.22, 0.72); }
+bool Moon(double x, double y) {
+  return InCircle(x, y, 0, 0, 0.9) && !InCircle(x, y, 0.38, -0.22, 0.72);
+}
 
 bool Sun(double x, double y) {
   if (InCircle(x, y, 0, 0, 0.5)) return true;
@@ -167,7 +169,8 @@ bool Smiley(double x, double y) {
 }
 
 bool Apple(double x, double y) {
-  const bool body = (InCircle(x, y, -0.28, 0.2, 0.6) || InCircle(x, y, 0.28, 0.2, 0.6)) && !InCircle(x, y, 0, -0.58, 0.14);
+  const bool body =
+      (InCircle(x, y, -0.28, 0.2, 0.6) || InCircle(x, y, 0.28, 0.2, 0.6)) && !InCircle(x, y, 0, -0.58, 0.14);
   const bool stem = InCapsule(x, y, {0, -0.45}, {0.1, -0.85}, 0.05);
   static const Ellipse leafShape(0.34, -0.72, 0.25, 0.1, -0.5);
   const bool leaf = leafShape.Has(x, y);
@@ -178,7 +181,8 @@ bool Crown(double x, double y) {
   static const std::vector<Pt> crown{{-0.85, 0.5}, {-0.85, -0.4}, {-0.45, 0.0}, {0, -0.62},
                                      {0.45, 0.0},  {0.85, -0.4},  {0.85, 0.5}};
   const bool band = InRect(x, y, -0.85, 0.58, 0.85, 0.78);
-  const bool jewels = InCircle(x, y, -0.85, -0.5, 0.12) || InCircle(x, y, 0, -0.72, 0.13) || InCircle(x, y, 0.85, -0.5, 0.12);
+  const bool jewels =
+      InCircle(x, y, -0.85, -0.5, 0.12) || InCircle(x, y, 0, -0.72, 0.13) || InCircle(x, y, 0.85, -0.5, 0.12);
   const bool hole = InCircle(x, y, 0, 0.25, 0.12);
   return (InPolygon(x, y, crown) && !hole) || band || jewels;
 }
@@ -194,20 +198,23 @@ bool Anchor(double x, double y) {
 }
 
 bool Arrow(double x, double y) {
-  return InPolygon(x, y, {{-0.9, -0.22}, {0.15, -0.22}, {0.15, -0.6}, {0.92, 0}, {0.15, 0.6}, {0.15, 0.22}, {-0.9, 0.22}});
+  return InPolygon(x, y,
+                   {{-0.9, -0.22}, {0.15, -0.22}, {0.15, -0.6}, {0.92, 0}, {0.15, 0.6}, {0.15, 0.22}, {-0.9, 0.22}});
 }
 
 bool Gem(double x, double y) {
   const bool gem = InPolygon(x, y, {{-0.45, -0.6}, {0.45, -0.6}, {0.9, -0.15}, {0, 0.85}, {-0.9, -0.15}});
-  const bool facets = InCapsule(x, y, {-0.9, -0.15}, {0.9, -0.15}, 0.03) || InCapsule(x, y, {-0.3, -0.15}, {0, 0.85}, 0.03) ||
-                      InCapsule(x, y, {0.3, -0.15}, {0, 0.85}, 0.03) || InCapsule(x, y, {-0.45, -0.6}, {-0.3, -0.15}, 0.03) ||
-                      InCapsule(x, y, {0.45, -0.6}, {0.3, -0.15}, 0.03);
+  const bool facets =
+      InCapsule(x, y, {-0.9, -0.15}, {0.9, -0.15}, 0.03) || InCapsule(x, y, {-0.3, -0.15}, {0, 0.85}, 0.03) ||
+      InCapsule(x, y, {0.3, -0.15}, {0, 0.85}, 0.03) || InCapsule(x, y, {-0.45, -0.6}, {-0.3, -0.15}, 0.03) ||
+      InCapsule(x, y, {0.45, -0.6}, {0.3, -0.15}, 0.03);
   return gem && !facets;
 }
 
 bool Mushroom(double x, double y) {
   const bool cap = InEllipse(x, y, 0, -0.05, 0.9, 0.75) && y < -0.02;
-  const bool spots = InCircle(x, y, -0.42, -0.3, 0.13) || InCircle(x, y, 0.1, -0.55, 0.14) || InCircle(x, y, 0.5, -0.22, 0.11);
+  const bool spots =
+      InCircle(x, y, -0.42, -0.3, 0.13) || InCircle(x, y, 0.1, -0.55, 0.14) || InCircle(x, y, 0.5, -0.22, 0.11);
   const bool stem = InEllipse(x, y, 0, 0.45, 0.3, 0.5) && y > 0.05;
   return (cap && !spots) || stem;
 }
@@ -217,7 +224,8 @@ bool Balloon(double x, double y) {
   static const Ellipse shineShape(-0.25, -0.55, 0.08, 0.16, 0.5);
   const bool shine = shineShape.Has(x, y);
   const bool knot = InPolygon(x, y, {{0, 0.28}, {-0.1, 0.42}, {0.1, 0.42}});
-  const bool string = InCapsule(x, y, {0, 0.42}, {-0.12, 0.66}, 0.025) || InCapsule(x, y, {-0.12, 0.66}, {0.08, 0.95}, 0.025);
+  const bool string =
+      InCapsule(x, y, {0, 0.42}, {-0.12, 0.66}, 0.025) || InCapsule(x, y, {-0.12, 0.66}, {0.08, 0.95}, 0.025);
   return (body && !shine) || knot || string;
 }
 
@@ -226,13 +234,15 @@ bool Star(double x, double y) {
   return InPolygon(x, y, star);
 }
 
-const Shape kStamps[25] = {Star,   Heart,  Paw,   Flower,    Moon,  Sun,       Cloud,  Leaf,   Drop,
-                           Bolt,   Note,   House, Tree,      Fish,  Butterfly, Cat,    Snowflake, Smiley,
-                           Apple,  Crown,  Anchor, Arrow,   Gem,   Mushroom,  Balloon};
+const Shape kStamps[25] = {Star,  Heart, Paw,    Flower, Moon, Sun,       Cloud,  Leaf,      Drop,
+                           Bolt,  Note,  House,  Tree,   Fish, Butterfly, Cat,    Snowflake, Smiley,
+                           Apple, Crown, Anchor, Arrow,  Gem,  Mushroom,  Balloon};
 
 }  // namespace
 
-bool StampInside(int index, double x, double y) { return kStamps[index](x, y); }
+bool StampInside(int index, double x, double y) {
+  return kStamps[index](x, y);
+}
 
 const std::vector<Image>& Stamps() {
   static const std::vector<Image> stamps = [] {

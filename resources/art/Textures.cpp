@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <functional>
 
-
 namespace art {
 namespace {
 
 using Painter = std::function<std::uint32_t(int x, int y)>;
 
-int Wrap(int v, int n) { return ((v % n) + n) % n; }
+int Wrap(int v, int n) {
+  return ((v % n) + n) % n;
+}
 // Triangle wave 0..255..0 with the given period.
 int Tri(int v, int period) {
   const int p = Wrap(v, period);
@@ -42,7 +43,8 @@ Image Brick(int w, int h) {
     const int xx = Wrap(x + (course % 2) * brickW / 2, w) % brickW;
     const int n = Fractal(w, h, x, y, 10, 10, 2, 21);
     if (yy < 3 || xx < 3) return Shade(Rgb(196, 190, 178), (n - 128) / 6);  // mortar
-    const int tone = int(Hash(std::uint32_t(course), std::uint32_t(Wrap(x + (course % 2) * brickW / 2, w) / brickW), 5) % 40);
+    const int tone =
+        int(Hash(std::uint32_t(course), std::uint32_t(Wrap(x + (course % 2) * brickW / 2, w) / brickW), 5) % 40);
     return Shade(Rgb(168 - tone / 2, 70 + tone / 4, 48), (n - 128) / 4);
   });
 }
@@ -208,10 +210,10 @@ const std::vector<Image>& Textures() {
       Image (*paint)(int, int);
       int w, h;
     };
-    const Entry entries[15] = {{Wood, 140, 140},      {Brick, 140, 140}, {Fabric, 100, 100}, {Stone, 98, 98},
-                               {Grass, 98, 97},       {Water, 140, 140}, {Sand, 100, 100},   {Tiles, 70, 70},
-                               {Marble, 105, 105},    {Camouflage, 140, 140}, {Sky, 200, 200}, {Lava, 200, 200},
-                               {Dots, 60, 41},        {DiamondPlate, 200, 150}, {Tartan, 200, 144}};
+    const Entry entries[15] = {{Wood, 140, 140},   {Brick, 140, 140},        {Fabric, 100, 100}, {Stone, 98, 98},
+                               {Grass, 98, 97},    {Water, 140, 140},        {Sand, 100, 100},   {Tiles, 70, 70},
+                               {Marble, 105, 105}, {Camouflage, 140, 140},   {Sky, 200, 200},    {Lava, 200, 200},
+                               {Dots, 60, 41},     {DiamondPlate, 200, 150}, {Tartan, 200, 144}};
     std::vector<Image> out;
     for (const Entry& e : entries) out.push_back(e.paint(e.w, e.h));
     return out;

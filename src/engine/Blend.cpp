@@ -29,7 +29,8 @@ PICTAVO_SSE2 std::int32_t BlendRunSse2(TColor32* d, const TColor32* s, std::int3
     const __m128i upHi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(up, zero), wHi));
     const __m128i downLo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(down, zero), wLo));
     const __m128i downHi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(down, zero), wHi));
-    const __m128i result = _mm_subs_epu8(_mm_adds_epu8(dv, _mm_packus_epi16(upLo, upHi)), _mm_packus_epi16(downLo, downHi));
+    const __m128i result =
+        _mm_subs_epu8(_mm_adds_epu8(dv, _mm_packus_epi16(upLo, upHi)), _mm_packus_epi16(downLo, downHi));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), result);
   }
   return i;
@@ -62,8 +63,10 @@ TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src, co
   for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
     TColor32* to = dst.Row(y).data() + area.Left;
     const TColor32* from = src.Row(y - placed.Top).data() + (area.Left - placed.Left);
-    if (src.DrawMode == TDrawMode::dmOpaque) std::copy_n(from, area.Width(), to);
-    else BlendRun(to, from, area.Width(), src.MasterAlpha);
+    if (src.DrawMode == TDrawMode::dmOpaque)
+      std::copy_n(from, area.Width(), to);
+    else
+      BlendRun(to, from, area.Width(), src.MasterAlpha);
   }
   return area;
 }

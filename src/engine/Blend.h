@@ -4,7 +4,9 @@
 #include "engine/Bitmap32.h"
 
 // Rounded x / 255 for 0 <= x <= 255 * 255 + 255.
-constexpr std::uint32_t Div255(std::uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+constexpr std::uint32_t Div255(std::uint32_t x) {
+  return (x + 128 + ((x + 128) >> 8)) >> 8;
+}
 
 // Blends c over pixel at weight w (0..255): each channel old + (new - old) * w / 255.
 constexpr TColor32 BlendPixel(TColor32 old, TColor32 c, std::uint32_t w) {

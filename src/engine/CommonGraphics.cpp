@@ -57,7 +57,9 @@ TdmCommonGraphics::~TdmCommonGraphics() {
   if (CurrentEngine() == this) CurrentEngine() = nullptr;
 }
 
-TdmCommonGraphics* TdmCommonGraphics::Current() { return CurrentEngine(); }
+TdmCommonGraphics* TdmCommonGraphics::Current() {
+  return CurrentEngine();
+}
 
 void TdmCommonGraphics::DataModuleCreate() {
   Guarded(u"TdmCommonGraphics.DataModuleCreate()", [&] {

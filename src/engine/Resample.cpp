@@ -37,7 +37,8 @@ TResampleAxis LinearAxis(std::int32_t sourceLength, std::int32_t targetLength, s
       total += w;
       if (merged[k] > merged[largest]) largest = k;
     }
-    axis.Weights[std::size_t(offset) + largest] = static_cast<std::uint16_t>(axis.Weights[std::size_t(offset) + largest] + 256 - total);
+    axis.Weights[std::size_t(offset) + largest] =
+        static_cast<std::uint16_t>(axis.Weights[std::size_t(offset) + largest] + 256 - total);
     axis.First.push_back(static_cast<std::int32_t>(start));
     axis.Count.push_back(static_cast<std::int32_t>(merged.size()));
     axis.Offset.push_back(offset);
@@ -177,7 +178,8 @@ TRect StretchLinear(TBitmap32& dst, const TRect& target, const TBitmap32& src) {
   if (target.Width() == src.Width() && target.Height() == src.Height()) {
     // Same size: every target pixel has one tap of weight 256, so this is a copy.
     for (std::int32_t y = area.Top; y < area.Bottom; ++y)
-      std::copy_n(src.Row(y - target.Top).data() + (area.Left - target.Left), area.Width(), dst.Row(y).data() + area.Left);
+      std::copy_n(src.Row(y - target.Top).data() + (area.Left - target.Left), area.Width(),
+                  dst.Row(y).data() + area.Left);
     return area;
   }
   // The engine is used from one thread; the caches only save recomputing the weights.

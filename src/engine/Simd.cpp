@@ -23,4 +23,6 @@ bool UseSse2() {
   return present && Enabled();
 }
 
-void SetSse2Enabled(bool enabled) { Enabled() = enabled; }
+void SetSse2Enabled(bool enabled) {
+  Enabled() = enabled;
+}

@@ -13,6 +13,7 @@ namespace {
 // Coverage (0..255) -> blend weight (0..255): round(255 * (i / 255) ^ (1 / 1.5)). Gamma
 // 1.5 lifts partial coverage so a thin antialiased line keeps an even brightness at every
 // slope. A literal table, so every build blends the same pixels.
+// clang-format off
 constexpr std::uint8_t kGamma[256] = {
       0,   6,  10,  13,  16,  19,  21,  23,  25,  27,  29,  31,  33,  35,  37,  39,
      40,  42,  44,  45,  47,  48,  50,  51,  53,  54,  56,  57,  58,  60,  61,  63,
@@ -31,6 +32,7 @@ constexpr std::uint8_t kGamma[256] = {
     234, 235, 235, 236, 237, 237, 238, 239, 239, 240, 241, 241, 242, 243, 244, 244,
     245, 246, 246, 247, 248, 248, 249, 250, 250, 251, 252, 252, 253, 254, 254, 255,
 };
+// clang-format on
 
 void BlendAt(TBitmap32& bitmap, std::int32_t x, std::int32_t y, TColor32 c, std::uint32_t weight, TRect& touched) {
   if (weight == 0 || !bitmap.Contains(x, y)) return;
@@ -47,7 +49,9 @@ std::uint8_t SweepCoverageIndex(std::int64_t share, std::int64_t steps) {
 
 }  // namespace
 
-std::uint8_t SweepWeight(std::int64_t share, std::int64_t steps) { return kGamma[SweepCoverageIndex(share, steps)]; }
+std::uint8_t SweepWeight(std::int64_t share, std::int64_t steps) {
+  return kGamma[SweepCoverageIndex(share, steps)];
+}
 
 TSegmentRange NewSegmentRange(std::int32_t pointCount, std::int32_t newSegments) {
   const std::int32_t segments = std::max(pointCount - 1, 0);
@@ -78,7 +82,6 @@ SweepStep StepOf(TPoint a, TPoint b, std::int64_t i) {
   const TPoint n{static_cast<std::int32_t>(a.X + sx * (num / steps)), static_cast<std::int32_t>(a.Y + sy * i)};
   return {n, {n.X + sx, n.Y}, SweepWeight(steps - r, steps), SweepWeight(r, steps)};
 }
-
 
 bool IsWhitePen(const TBitmap32& pen) {
   for (std::int32_t y = 0; y < pen.Height(); ++y)
@@ -198,8 +201,10 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
   auto blend = [&](TPoint at, std::uint32_t g) {
     if (g == 0) return;
     const std::int32_t left = at.X - ox, top = at.Y - oy;
-    if (white_) BlendWhitePen(mask, alpha_, pen_.Width(), ink_, left, top, g);
-    else BlendPen(mask, pen_, ink_, left, top, g);
+    if (white_)
+      BlendWhitePen(mask, alpha_, pen_.Width(), ink_, left, top, g);
+    else
+      BlendPen(mask, pen_, ink_, left, top, g);
     touched = Union(touched, Intersect({left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom},
                                        mask.BoundsRect()));
   };
@@ -211,4 +216,6 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
   return touched;
 }
 
-TRect SweepSegment(TBitmap32& mask, const TBitmap32& pen, TPoint a, TPoint b) { return TSweepPen(pen).Sweep(mask, a, b); }
+TRect SweepSegment(TBitmap32& mask, const TBitmap32& pen, TPoint a, TPoint b) {
+  return TSweepPen(pen).Sweep(mask, a, b);
+}

@@ -10,10 +10,14 @@ std::int64_t HexValue(std::u16string_view s) {
   std::int64_t v = 0;
   for (char16_t ch : s) {
     int d;
-    if (ch >= u'0' && ch <= u'9') d = ch - u'0';
-    else if (ch >= u'A' && ch <= u'F') d = ch - u'A' + 10;
-    else if (ch >= u'a' && ch <= u'f') d = ch - u'a' + 10;
-    else return -1;
+    if (ch >= u'0' && ch <= u'9')
+      d = ch - u'0';
+    else if (ch >= u'A' && ch <= u'F')
+      d = ch - u'A' + 10;
+    else if (ch >= u'a' && ch <= u'f')
+      d = ch - u'a' + 10;
+    else
+      return -1;
     v = v * 16 + d;
   }
   return v;
@@ -45,7 +49,9 @@ void TTexture::SetColor(TColor32 c) {
   IsColor = true;
 }
 
-void TTexture::SetTextureIndex(std::int32_t i) { SetTextureIndex(i, CurrentTextures()); }
+void TTexture::SetTextureIndex(std::int32_t i) {
+  SetTextureIndex(i, CurrentTextures());
+}
 
 void TTexture::SetTextureIndex(std::int32_t i, const TBitmap32List& textures) {
   if (i < 0 || i >= static_cast<std::int32_t>(textures.size())) return;
@@ -79,7 +85,9 @@ std::u16string TTexture::ToText() const {
   return token;
 }
 
-void TTexture::FromText(std::u16string_view s) { FromText(s, CurrentTextures()); }
+void TTexture::FromText(std::u16string_view s) {
+  FromText(s, CurrentTextures());
+}
 
 void TTexture::FromText(std::u16string_view s, const TBitmap32List& textures) {
   if (s.size() < 6) return;
@@ -91,5 +99,6 @@ void TTexture::FromText(std::u16string_view s, const TBitmap32List& textures) {
   std::int64_t v = HexValue(s);
   if (v < 0) v = 0xFFFFFF;
   const auto w = static_cast<std::uint32_t>(v);
-  SetColor(Color32(static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w >> 16)));
+  SetColor(
+      Color32(static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w >> 16)));
 }

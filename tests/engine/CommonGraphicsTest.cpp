@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "EngineFixture.h"
+#include "ImageCompare.h"
 #include "engine/CommonGraphics.h"
 #include "engine/ErrorReport.h"
 #include "engine/Guarded.h"
-#include "EngineFixture.h"
-#include "ImageCompare.h"
 
 namespace {
 
@@ -38,12 +38,9 @@ TEST_F(Engine, ListsHaveTheirCountsAndSizes) {
     const TBitmap32List& list;
     std::size_t count;
     int size;  // 0: the texture table
-  } cases[] = {{"lBrushes", engine->lBrushes, 12, 16},
-               {"lPen", engine->lPen, 1, 16},
-               {"lStampes", engine->lStampes, 25, 128},
-               {"lTextures", engine->lTextures, 15, 0},
-               {"aiBrushes", engine->aiBrushes.Items, 12, 16},
-               {"aiTextures", engine->aiTextures.Items, 15, 24},
+  } cases[] = {{"lBrushes", engine->lBrushes, 12, 16},         {"lPen", engine->lPen, 1, 16},
+               {"lStampes", engine->lStampes, 25, 128},        {"lTextures", engine->lTextures, 15, 0},
+               {"aiBrushes", engine->aiBrushes.Items, 12, 16}, {"aiTextures", engine->aiTextures.Items, 15, 24},
                {"aiStampes", engine->aiStampes.Items, 25, 24}};
   for (const Case& k : cases) {
     ASSERT_EQ(k.list.size(), k.count) << k.name;

@@ -25,7 +25,9 @@ class Differential : public ::testing::TestWithParam<bool> {
 INSTANTIATE_TEST_SUITE_P(Kernels, Differential, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Sse2" : "Plain"; });
 
-int Between(std::mt19937& rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+int Between(std::mt19937& rng, int lo, int hi) {
+  return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
 
 TBitmap32 RandomBitmap(std::mt19937& rng, int w, int h, bool grey) {
   TBitmap32 b(w, h);
@@ -60,10 +62,13 @@ TEST_P(Differential, PaintThroughMask) {
     const int w = Between(rng, 1, 300), h = Between(rng, 1, 80);
     const TBitmap32 mask = RandomBitmap(rng, w, h, run % 2 == 0);
     TTexture source;
-    if (run % 3 == 0) source.SetColor(rng());
-    else source.AssignTexture(RandomBitmap(rng, Between(rng, 1, 150), Between(rng, 1, 50), false));
+    if (run % 3 == 0)
+      source.SetColor(rng());
+    else
+      source.AssignTexture(RandomBitmap(rng, Between(rng, 1, 150), Between(rng, 1, 50), false));
     const TRect area = run % 4 == 0 ? TRect{0, 0, w, h}
-                                    : TRect{Between(rng, -10, w), Between(rng, -10, h), Between(rng, 0, w + 10), Between(rng, 0, h + 10)};
+                                    : TRect{Between(rng, -10, w), Between(rng, -10, h), Between(rng, 0, w + 10),
+                                            Between(rng, 0, h + 10)};
     TBitmap32 fast = RandomBitmap(rng, w, h, false), plain = fast;
     PaintThroughMask(fast, mask, source, area);
     reference::PaintThroughMask(plain, mask, source, area);
@@ -82,8 +87,8 @@ TEST_P(Differential, SweepSegment) {
     const TPoint b = run % 5 == 0 ? a : RandomPoint(rng, w, h);
     SweepSegment(fast, pen, a, b);
     reference::SweepSegment(plain, pen, a, b);
-    ASSERT_TRUE(SameImage(fast, plain)) << "run " << run << ": pen " << pen.Width() << " x " << pen.Height() << " from ("
-                                        << a.X << ", " << a.Y << ") to (" << b.X << ", " << b.Y << ")";
+    ASSERT_TRUE(SameImage(fast, plain)) << "run " << run << ": pen " << pen.Width() << " x " << pen.Height()
+                                        << " from (" << a.X << ", " << a.Y << ") to (" << b.X << ", " << b.Y << ")";
   }
 }
 
@@ -100,7 +105,8 @@ TEST_P(Differential, SweepOrderChangesOnlyRounding) {
     reference::SweepSegmentLineByLine(lines, pen, a, b);
     for (int y = 0; y < 70; ++y)
       for (int x = 0; x < 90; ++x)
-        worst = std::max(worst, std::abs(int(GreenComponent(steps.Pixel(x, y))) - int(GreenComponent(lines.Pixel(x, y)))));
+        worst =
+            std::max(worst, std::abs(int(GreenComponent(steps.Pixel(x, y))) - int(GreenComponent(lines.Pixel(x, y)))));
   }
   EXPECT_LE(worst, 4);
 }
@@ -138,7 +144,8 @@ TEST_P(Differential, DrawBitmap) {
     DrawBitmap(fast, at, layer);
     reference::DrawBitmap(plain, at, layer);
     ASSERT_TRUE(SameImage(fast, plain)) << "run " << run << ": layer " << layer.Width() << " x " << layer.Height()
-                                        << " at (" << at.Left << ", " << at.Top << "), master " << int(layer.MasterAlpha);
+                                        << " at (" << at.Left << ", " << at.Top << "), master "
+                                        << int(layer.MasterAlpha);
   }
 }
 

@@ -14,7 +14,8 @@ void PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& sou
   for (std::int32_t y = r.Top; y < r.Bottom; ++y)
     for (std::int32_t x = r.Left; x < r.Right; ++x) {
       TColor32 colour = dst.Pixel(x, y);
-      if (source.IsColor) colour = source.Color;
+      if (source.IsColor)
+        colour = source.Color;
       else if (!source.Bitmap.Empty())
         colour = source.Bitmap.Pixel(x % source.Bitmap.Width(), y % source.Bitmap.Height());
       dst.Pixel(x, y) = (colour & 0x00FFFFFFu) | (TColor32(Intensity(mask.Pixel(x, y))) << 24);

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/CommonGraphics.h"
-#include "engine/Resample.h"
 #include "EngineFixture.h"
 #include "ImageCompare.h"
+#include "engine/CommonGraphics.h"
+#include "engine/Resample.h"
 
 namespace {
-
 
 TEST(Stamp, TargetSquareIsCentredAndClipped) {
   TdmCommonGraphics engine;
@@ -14,12 +13,8 @@ TEST(Stamp, TargetSquareIsCentredAndClipped) {
   struct Case {
     int x, y, size;
     TRect lit;
-  } cases[] = {{100, 100, 40, {80, 80, 120, 120}},
-               {100, 100, 41, {80, 80, 121, 121}},
-               {0, 0, 40, {0, 0, 20, 20}},
-               {0, 0, 41, {0, 0, 21, 21}},
-               {400, 300, 2040, {0, 0, 800, 600}},
-               {-100, -100, 40, {}}};
+  } cases[] = {{100, 100, 40, {80, 80, 120, 120}}, {100, 100, 41, {80, 80, 121, 121}}, {0, 0, 40, {0, 0, 20, 20}},
+               {0, 0, 41, {0, 0, 21, 21}},         {400, 300, 2040, {0, 0, 800, 600}}, {-100, -100, 40, {}}};
   TTexture source;
   source.SetColor(clBlack32);
   for (const Case& k : cases) {

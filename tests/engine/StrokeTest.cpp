@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/CommonGraphics.h"
-#include "engine/Stroke.h"
 #include "EngineFixture.h"
 #include "ImageCompare.h"
+#include "engine/CommonGraphics.h"
+#include "engine/Stroke.h"
 
 namespace {
 
@@ -15,8 +15,9 @@ class Strokes : public EngineTest {
   TBitmap32 mask{800, 600, clBlack32};
 };
 
-TBitmap32 Mask(int w, int h) { return TBitmap32(w, h, clBlack32); }
-
+TBitmap32 Mask(int w, int h) {
+  return TBitmap32(w, h, clBlack32);
+}
 
 TEST_F(Strokes, ClickWithTheFivePixelPencilLeavesTheScaledDisc) {
   TMyBitmap32 pen;

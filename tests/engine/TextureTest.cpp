@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "ImageCompare.h"
 #include "engine/CommonGraphics.h"
 #include "engine/Texture.h"
-#include "ImageCompare.h"
 
 namespace {
 
@@ -74,9 +74,12 @@ TEST(Texture, ToText) {
     int index;
     const char16_t* token;
   } cases[] = {
-      {Color32(255, 0, 0), -1, u"0000FF"},     {Color32(0, 0, 255), -1, u"FF0000"},
-      {Color32(0x12, 0x34, 0x56, 0), -1, u"563412"}, {clWhite32, 14, u"T0EFFF"},
-      {Color32(255, 0, 0), 3, u"T03000"},      {clBlack32, 0, u"T00000"},
+      {Color32(255, 0, 0), -1, u"0000FF"},
+      {Color32(0, 0, 255), -1, u"FF0000"},
+      {Color32(0x12, 0x34, 0x56, 0), -1, u"563412"},
+      {clWhite32, 14, u"T0EFFF"},
+      {Color32(255, 0, 0), 3, u"T03000"},
+      {clBlack32, 0, u"T00000"},
   };
   for (const Case& k : cases) {
     TTexture t = Colour(k.colour);
@@ -95,14 +98,14 @@ TEST(Texture, FromText) {
     int index;
   } cases[] = {
       {u"0000FF", true, Color32(255, 0, 0), -1},
-      {u"ff0000", true, Color32(0, 0, 255), -1},    // lower-case digits are digits
-      {u"XYZXYZ", true, clWhite32, -1},             // unreadable colour: white
-      {u"t03000", true, clWhite32, -1},             // only an upper-case T marks a texture
+      {u"ff0000", true, Color32(0, 0, 255), -1},  // lower-case digits are digits
+      {u"XYZXYZ", true, clWhite32, -1},           // unreadable colour: white
+      {u"t03000", true, clWhite32, -1},           // only an upper-case T marks a texture
       {u"T03000", false, before, 3},
       {u"T0E123", false, before, 14},
-      {u"T0F000", true, before, -1},                // one past the list: unchanged
-      {u"TZZ000", true, before, -1},                // no index: unchanged
-      {u"0000F", true, before, -1},                 // too short: unchanged
+      {u"T0F000", true, before, -1},  // one past the list: unchanged
+      {u"TZZ000", true, before, -1},  // no index: unchanged
+      {u"0000F", true, before, -1},   // too short: unchanged
       {u"", true, before, -1},
       {u"00FF00garbage", true, Color32(0, 255, 0), -1},  // only six characters count
   };
