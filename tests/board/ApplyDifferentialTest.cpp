@@ -72,6 +72,15 @@ TEST_P(ApplyDifferential, TouchedWayShowsWhatTheFullPictureWayShows) {
     const std::u16string message = generator.NextMessage();
     touched->ApplyPaintMessage(message, Way::Touched);
     full->ApplyPaintMessage(message, Way::FullPicture);
+    if (i % 15 == 14) {
+      // A local operation now and then: its commit shares the history with received ones.
+      const TRect r{generator.Between(0, 700), generator.Between(0, 500), 0, 0};
+      for (TfmPictavo* b : {touched.get(), full.get()}) {
+        b->PreviewBitmap().FillRect({r.Left, r.Top, r.Left + 90, r.Top + 60}, Color32(0, 128, 0, 200));
+        b->CommitPreview();
+        b->PreviewBitmap().FillRect({300, 0, 305, 600}, clBlack32);
+      }
+    }
     const std::string where = "seed " + std::to_string(GetParam()) + ", message " + std::to_string(i) + ": " +
                               Printable(message);
     ASSERT_EQ(touched->UndoCount(), full->UndoCount()) << where;
