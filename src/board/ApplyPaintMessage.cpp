@@ -254,7 +254,8 @@ TRect TCommandApplier::DrawFill(const TFillCommand& c) {
     board_.Graphics().FloodFill(c.X, c.Y, 20, composite, *operation_, *source_);
     return operation_->BoundsRect();
   }
-  composite_.SetSize(board_.Picture().Width(), board_.Picture().Height());
+  if (composite_.Width() != board_.Picture().Width() || composite_.Height() != board_.Picture().Height())
+    composite_.SetSize(board_.Picture().Width(), board_.Picture().Height());
   board_.ComposePicture(composite_, composite_.BoundsRect());
   return board_.Graphics().FloodFill(c.X, c.Y, 20, composite_, *operation_, *source_);
 }
