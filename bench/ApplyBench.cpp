@@ -24,7 +24,9 @@ TdmCommonGraphics& Engine() {
   return engine;
 }
 
-Way WayOf(const benchmark::State& state) { return state.range(0) == 0 ? Way::Touched : Way::FullPicture; }
+Way WayOf(const benchmark::State& state) {
+  return state.range(0) == 0 ? Way::Touched : Way::FullPicture;
+}
 
 // A board that has seen some drawing, so its history layers are all in use.
 std::unique_ptr<TfmPictavo> UsedBoard(Way way) {
@@ -63,8 +65,10 @@ TFigureCommand Figure(bool ellipse) {
   return c;
 }
 
-#define APPLY_BENCH(name, command)                                                   \
-  void name(benchmark::State& state) { ApplyOne(state, EncodeCommand(command)); }    \
+#define APPLY_BENCH(name, command)           \
+  void name(benchmark::State& state) {       \
+    ApplyOne(state, EncodeCommand(command)); \
+  }                                          \
   BENCHMARK(name)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
 
 // A click with the 5-pixel pencil.
@@ -88,7 +92,9 @@ APPLY_BENCH(ApplyText, (TTextCommand{255, u"FF0000", 0, 5, 14, 100, 50, u"Hello 
 APPLY_BENCH(ApplyClear, TControlCommand::Clear);
 
 // An undo and a redo in one message: the newest layer to the redo list and back.
-void ApplyUndoRedo(benchmark::State& state) { ApplyOne(state, u"UNDO\tREDO"); }
+void ApplyUndoRedo(benchmark::State& state) {
+  ApplyOne(state, u"UNDO\tREDO");
+}
 BENCHMARK(ApplyUndoRedo)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // 1,000 messages on a new board: argument 1 the way, argument 2 the transcript
@@ -112,9 +118,8 @@ void ApplyTranscript1000(benchmark::State& state) {
   }
   state.SetLabel(std::string(way == Way::Touched ? "touched" : "full picture") +
                  (state.range(1) == 0 ? ", pencil strokes" : ", mixed"));
-  state.counters["per message"] =
-      benchmark::Counter(double(messages.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                                      benchmark::Counter::kInvert);
+  state.counters["per message"] = benchmark::Counter(
+      double(messages.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ApplyTranscript1000)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 

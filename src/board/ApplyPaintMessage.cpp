@@ -36,7 +36,9 @@ struct TfmPictavo::ReceivedWork {
   TCommandApplier applier;
 };
 
-void TfmPictavo::ReceivedWorkDeleter::operator()(ReceivedWork* work) const { std::default_delete<ReceivedWork>()(work); }
+void TfmPictavo::ReceivedWorkDeleter::operator()(ReceivedWork* work) const {
+  std::default_delete<ReceivedWork>()(work);
+}
 
 void TfmPictavo::ApplyPaintMessage(std::u16string_view text, ApplyWay way) {
   if (way == ApplyWay::FullPicture) {
@@ -91,8 +93,12 @@ void TCommandApplier::ApplyElement(std::u16string_view element) {
   if (const auto* control = std::get_if<TControlCommand>(&read.Command)) {
     // Failures here end the message: they pass on to the caller.
     switch (*control) {
-      case TControlCommand::Undo: board_.Undo(false); return;
-      case TControlCommand::Redo: board_.Redo(false); return;
+      case TControlCommand::Undo:
+        board_.Undo(false);
+        return;
+      case TControlCommand::Redo:
+        board_.Redo(false);
+        return;
       case TControlCommand::Clear:
         // An opaque white operation over the whole picture: undoable like any other.
         EnsureOperation();

@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "BoardFakes.h"
 #include "ApplyTranscript.h"
+#include "BoardFakes.h"
 #include "engine/ImageCompare.h"
 
 namespace {
@@ -81,8 +81,8 @@ TEST_P(ApplyDifferential, TouchedWayShowsWhatTheFullPictureWayShows) {
         b->PreviewBitmap().FillRect({300, 0, 305, 600}, clBlack32);
       }
     }
-    const std::string where = "seed " + std::to_string(GetParam()) + ", message " + std::to_string(i) + ": " +
-                              Printable(message);
+    const std::string where =
+        "seed " + std::to_string(GetParam()) + ", message " + std::to_string(i) + ": " + Printable(message);
     ASSERT_EQ(touched->UndoCount(), full->UndoCount()) << where;
     ASSERT_EQ(touched->lRedo().size(), full->lRedo().size()) << where;
     ASSERT_TRUE(SameImage(touched->Picture(), full->Picture())) << where;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "BoardFakes.h"
 #include "ApplyTranscript.h"
+#include "BoardFakes.h"
 #include "board/ApplyPaintMessage.h"
 #include "engine/ImageCompare.h"
 #include "protocol/DrawCommand.h"
@@ -15,10 +15,14 @@ namespace {
 
 using Way = TfmPictavo::ApplyWay;
 
-std::u16string Message(std::u16string_view payload) { return WrapPaintCommand(payload); }
+std::u16string Message(std::u16string_view payload) {
+  return WrapPaintCommand(payload);
+}
 
 // One pixel of the board's shown picture.
-TColor32 Shown(TfmPictavo& board, std::int32_t x, std::int32_t y) { return board.DisplayedColor(x, y); }
+TColor32 Shown(TfmPictavo& board, std::int32_t x, std::int32_t y) {
+  return board.DisplayedColor(x, y);
+}
 
 // Pixels of the shown picture that are not opaque white, as a rectangle.
 TRect DrawnRect(const TfmPictavo& board) {
@@ -156,9 +160,7 @@ TEST_P(ApplyPaintMessage, FieldRulesDecideWhatIsDrawn) {
 }
 
 TEST_P(ApplyPaintMessage, FigureStylesBeyondTwoDrawABorderOnly) {
-  const auto rectangle = [](char16_t style) {
-    return std::u16string(u"RFF000000FFFFFF") + style + u"05АКАФГДБТ";
-  };
+  const auto rectangle = [](char16_t style) { return std::u16string(u"RFF000000FFFFFF") + style + u"05АКАФГДБТ"; };
   Apply(rectangle(u'1'));
   const TBitmap32 borderOnly = board->ComposedPicture();
   EXPECT_EQ(Shown(*board, 12, 22), clBlack32);
@@ -199,7 +201,7 @@ TEST_P(ApplyPaintMessage, FillIgnoresThePreviewAndLeavesItOnTop) {
   Apply(u"FFF0000FFГДБТ");
   EXPECT_TRUE(board->PreviewLayer().Visible);
   EXPECT_EQ(Shown(*board, 100, 500), Color32(255, 0, 0));  // the fill ran under the bar
-  EXPECT_EQ(Shown(*board, 100, 305), clBlack32);            // the preview stays on top
+  EXPECT_EQ(Shown(*board, 100, 305), clBlack32);           // the preview stays on top
   EXPECT_EQ(board->PreviewBitmap().Pixel(100, 305), clBlack32);
   EXPECT_EQ(board->PreviewBitmap().Pixel(100, 100), clTransparent32);
 }

@@ -77,7 +77,9 @@ class TTranscriptGenerator {
   }
 
   std::uint32_t Below(std::uint32_t n) { return n == 0 ? 0 : std::uint32_t(rng_() % n); }
-  std::int32_t Between(std::int32_t lo, std::int32_t hi) { return lo + std::int32_t(Below(std::uint32_t(hi - lo + 1))); }
+  std::int32_t Between(std::int32_t lo, std::int32_t hi) {
+    return lo + std::int32_t(Below(std::uint32_t(hi - lo + 1)));
+  }
   bool Chance(std::uint32_t oneIn) { return Below(oneIn) == 0; }
 
  private:

@@ -1,6 +1,7 @@
 // pictavo-replay run as a program on small transcripts.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -26,9 +26,8 @@ class ReplayTool : public testing::Test {
     ASSERT_NE(binary, nullptr);
     tool = fs::path(binary) / "tools" / "pictavo-replay";
     ASSERT_TRUE(fs::exists(tool)) << tool;
-    dir = fs::temp_directory_path() /
-          ("pictavo-replay-test-" + std::to_string(::getpid()) + "-" +
-           testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() / ("pictavo-replay-test-" + std::to_string(::getpid()) + "-" +
+                                       testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -73,12 +72,12 @@ TEST_F(ReplayTool, WritesTheShownPictureAsA32BitBmp) {
   ASSERT_EQ(bmp.size(), 54u + 800u * 600u * 4u);
   EXPECT_EQ(bmp.substr(0, 2), "BM");
   EXPECT_EQ(LE(bmp, 2, 4), bmp.size());
-  EXPECT_EQ(LE(bmp, 10, 4), 54u);      // pixels right after the two headers
-  EXPECT_EQ(LE(bmp, 14, 4), 40u);      // BITMAPINFOHEADER
+  EXPECT_EQ(LE(bmp, 10, 4), 54u);  // pixels right after the two headers
+  EXPECT_EQ(LE(bmp, 14, 4), 40u);  // BITMAPINFOHEADER
   EXPECT_EQ(LE(bmp, 18, 4), 800u);
-  EXPECT_EQ(LE(bmp, 22, 4), 600u);     // positive: bottom-up rows
+  EXPECT_EQ(LE(bmp, 22, 4), 600u);  // positive: bottom-up rows
   EXPECT_EQ(LE(bmp, 28, 2), 32u);
-  EXPECT_EQ(LE(bmp, 30, 4), 0u);       // BI_RGB
+  EXPECT_EQ(LE(bmp, 30, 4), 0u);  // BI_RGB
   const auto pixel = [&](int x, int y) { return LE(bmp, 54 + (std::size_t(599 - y) * 800 + std::size_t(x)) * 4, 4); };
   EXPECT_EQ(pixel(25, 20), 0xFF000000u);  // blue, green, red 0, alpha 255: the line, redone
   EXPECT_EQ(pixel(25, 30), 0xFFFFFFFFu);
@@ -88,8 +87,10 @@ TEST_F(ReplayTool, WritesTheShownPictureAsA32BitBmp) {
 
 TEST_F(ReplayTool, ReadsStandardInputAndReportsStatsPerMessage) {
   // A TAB joins two commands; a bad line, broken UTF-8 among them, does not stop the run.
-  const fs::path input = Write("in.txt", "[url=PFF0000FF05ГДГДГДГД\tPFF00000005АКАФБИАФ]paint[/url]\n"
-                                         "[url=\xC3\x28\xFF]paint[/url]\n" + kPencil + "\n");
+  const fs::path input = Write("in.txt",
+                               "[url=PFF0000FF05ГДГДГДГД\tPFF00000005АКАФБИАФ]paint[/url]\n"
+                               "[url=\xC3\x28\xFF]paint[/url]\n" +
+                                   kPencil + "\n");
   const fs::path output = dir / "out.png";
   const RunResult r = Run("--stats - " + Quote(output), input);
   ASSERT_EQ(r.exitCode, 0) << r.errors;

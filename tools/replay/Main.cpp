@@ -60,9 +60,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> paths;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--stats") stats = true;
-    else if (arg.size() > 1 && arg[0] == '-' && arg != "-") return Usage("unknown option " + arg);
-    else paths.push_back(arg);
+    if (arg == "--stats")
+      stats = true;
+    else if (arg.size() > 1 && arg[0] == '-' && arg != "-")
+      return Usage("unknown option " + arg);
+    else
+      paths.push_back(arg);
   }
   if (paths.size() != 2) return Usage("expected INPUT and OUTPUT");
   const std::string& input = paths[0];
@@ -91,8 +94,10 @@ int main(int argc, char** argv) {
     auto board = std::make_unique<TfmPictavo>(graphics);
     ReplayTranscript(*board, TranscriptLines(text), stats, std::cerr);
     const TBitmap32 shown = board->ComposedPicture();
-    if (png) WritePng(shown, output);
-    else WriteFileAtomically(output, BmpFile(shown));
+    if (png)
+      WritePng(shown, output);
+    else
+      WriteFileAtomically(output, BmpFile(shown));
     board.reset();
     graphics.SetFontRasterizer(nullptr);
   } catch (const Exception& e) {

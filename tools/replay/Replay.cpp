@@ -29,9 +29,12 @@ void DecodeOne(std::string_view text, std::size_t& i, std::u16string& out) {
     ++i;
     return;
   }
-  if ((lead & 0xE0) == 0xC0) length = 2, c = lead & 0x1F, min = 0x80;
-  else if ((lead & 0xF0) == 0xE0) length = 3, c = lead & 0x0F, min = 0x800;
-  else if ((lead & 0xF8) == 0xF0) length = 4, c = lead & 0x07, min = 0x10000;
+  if ((lead & 0xE0) == 0xC0)
+    length = 2, c = lead & 0x1F, min = 0x80;
+  else if ((lead & 0xF0) == 0xE0)
+    length = 3, c = lead & 0x0F, min = 0x800;
+  else if ((lead & 0xF8) == 0xF0)
+    length = 4, c = lead & 0x07, min = 0x10000;
   std::size_t k = 1;
   for (; length != 0 && k < length && i + k < text.size() && (byte(i + k) & 0xC0) == 0x80; ++k)
     c = (c << 6) | (byte(i + k) & 0x3F);
