@@ -22,9 +22,10 @@ struct RunResult {
 class ReplayTool : public testing::Test {
  protected:
   void SetUp() override {
+    // ctest names the build folder; run by hand, the tests sit in its "tests" folder.
     const char* binary = std::getenv("PICTAVO_BINARY_DIR");
-    ASSERT_NE(binary, nullptr);
-    tool = fs::path(binary) / "tools" / "pictavo-replay";
+    const fs::path build = binary ? fs::path(binary) : fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+    tool = build / "tools" / "pictavo-replay";
     ASSERT_TRUE(fs::exists(tool)) << tool;
     dir = fs::temp_directory_path() / ("pictavo-replay-test-" + std::to_string(::getpid()) + "-" +
                                        testing::UnitTest::GetInstance()->current_test_info()->name());
