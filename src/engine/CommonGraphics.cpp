@@ -177,6 +177,7 @@ bool TdmCommonGraphics::SetStampImage(TMyBitmap32& target, std::int32_t index) c
     target.DrawMode = stamp.DrawMode;
     target.MasterAlpha = stamp.MasterAlpha;
     target.ResamplerClassName = stamp.ResamplerClassName;
+    target.Font = stamp.Font;
     target.SetAssetIndex(index);
   });
 }

@@ -39,7 +39,7 @@ class TdmCommonGraphics {
   static constexpr std::int32_t BrushCount = 12;
   static constexpr std::int32_t TextureCount = 15;
   static constexpr std::int32_t StampCount = 25;
-  static constexpr std::int32_t BrushSize = 16;   // brush shapes and the pen tip
+  static constexpr std::int32_t BrushSize = 16;  // brush shapes and the pen tip
   static constexpr std::int32_t StampSize = 128;
   static constexpr std::int32_t BrushIconSize = 16;
   static constexpr std::int32_t ChooserIconSize = 24;  // texture and stamp icons
@@ -60,12 +60,12 @@ class TdmCommonGraphics {
 
   // Drawing assets, read-only after creation. Each icon list holds one icon per item
   // of its bitmap list, in the same order.
-  TBitmap32List lBrushes;   // 12 grey 16 x 16 shapes; 9..11 faint (brightest 15)
-  TBitmap32List lTextures;  // 15 opaque pictures, TextureSizes
+  TBitmap32List lBrushes;      // 12 grey 16 x 16 shapes; 9..11 faint (brightest 15)
+  TBitmap32List lTextures;     // 15 opaque pictures, TextureSizes
   TAlphaImageList aiBrushes;   // 12 x 16 x 16
   TAlphaImageList aiTextures;  // 15 x 24 x 24
-  TBitmap32List lPen;       // 1 grey 16 x 16 antialiased disc
-  TBitmap32List lStampes;   // 25 grey 128 x 128 shapes, linear resampling
+  TBitmap32List lPen;          // 1 grey 16 x 16 antialiased disc
+  TBitmap32List lStampes;      // 25 grey 128 x 128 shapes, linear resampling
   TAlphaImageList aiStampes;   // 25 x 24 x 24
 
   // Scratch of border-and-fill figures: an 800 x 600 image, opaque white base, with one
