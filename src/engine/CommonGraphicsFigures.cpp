@@ -103,7 +103,11 @@ TRect TdmCommonGraphics::DrawFigure(std::int32_t x1, std::int32_t y1, std::int32
       mask.FillRect(area, clBlack32);
     };
     if (style != 2) {
-      clearMask();
+      // A rectangle's white fill covers its whole area anyway.
+      if (isEllipse)
+        clearMask();
+      else
+        FillOutside(mask, area, clBlack32);
       touched = DrawShape(mask, outer, isEllipse, clWhite32);
       if (style != 0) DrawShape(mask, inner, isEllipse, clBlack32);
       mask.Changed();
