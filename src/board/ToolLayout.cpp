@@ -43,13 +43,15 @@ void TfmPictavo::LayoutBars() {
 void TfmPictavo::AlignControls() {
   const std::int32_t width = std::max(Width, 0);
   const std::int32_t height = std::max(Height, 0);
+  // A hidden bar takes no room (a board too short for its bars, docking).
+  const std::int32_t top = sPTools.Visible ? sPTools.Height : 0;
   sPTools.SetBounds(0, 0, width, sPTools.Height);
   std::int32_t bottom = height;
   bottom -= sSplitter.Height;
   sSplitter.SetBounds(0, bottom, width, sSplitter.Height);
-  bottom -= sPColors.Height;
-  sPColors.SetBounds(0, bottom, width, sPColors.Height);
-  sScrollBox.SetBounds(0, sPTools.Height, width, std::max(bottom - sPTools.Height, 0));
+  if (sPColors.Visible) bottom -= sPColors.Height;
+  sPColors.SetBounds(0, bottom - (sPColors.Visible ? 0 : sPColors.Height), width, sPColors.Height);
+  sScrollBox.SetBounds(0, top, width, std::max(bottom - top, 0));
 }
 
 namespace {

@@ -1,6 +1,9 @@
 #pragma once
+#include "board/BoardServices.h"
+#include "platform/BoardWindows.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/FontRasterizer.h"
 #include "platform/HostWindows.h"
 #include "platform/MessageBoxes.h"
 #include "platform/OptionsDialogView.h"
@@ -17,6 +20,11 @@ struct Platform {
   FileStore& files;
   AnsiCodePage& ansi;
   OptionsDialogView& optionsView;
+  // The boards' windows and timers.
+  BoardWindows& boardWindows;
+  BoardTimers& timers;
+  // Text for the drawing engine; none: the engine draws no text.
+  FontRasterizer* fonts = nullptr;
 };
 
 }  // namespace platform

@@ -1,12 +1,47 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <string_view>
 #include <vector>
 
-// An open board as the list owns it; the board window derives from it.
+#include "board/Pictavo.h"
+#include "platform/BoardWindows.h"
+
+// One open board: the board window's model and the real window that shows it. Every
+// timer event of the board brings the window up to date afterwards.
 class ListedBoard {
  public:
-  virtual ~ListedBoard() = default;
+  // Creates the board (FormCreate runs; it is hidden) with window as its view; the
+  // services' timers are given by `timers`, the view by `window`.
+  ListedBoard(std::unique_ptr<platform::BoardWindow> window, TdmCommonGraphics& graphics, BoardServices services,
+              BoardTimers* timers);
+  // FormDestroy runs while the window still exists; the window goes, then the model.
+  ~ListedBoard();
+  ListedBoard(const ListedBoard&) = delete;
+  ListedBoard& operator=(const ListedBoard&) = delete;
+
+  TfmPictavo& Form() { return *form_; }
+  const TfmPictavo& Form() const { return *form_; }
+  platform::BoardWindow& Window() { return *window_; }
+  void Sync() { window_->Sync(); }
+
+ private:
+  // The platform's timers, each event followed by a Sync of the window.
+  class SyncingTimers : public BoardTimers {
+   public:
+    SyncingTimers(BoardTimers* timers, ListedBoard& board) : timers_(timers), board_(board) {}
+    std::unique_ptr<BoardTimer> CreateTimer(std::uint32_t milliseconds, std::function<void()> onTimer) override;
+    std::uint32_t TickCount() override;
+
+   private:
+    BoardTimers* timers_;
+    ListedBoard& board_;
+  };
+
+  std::unique_ptr<platform::BoardWindow> window_;
+  SyncingTimers timers_;
+  std::unique_ptr<TfmPictavo> form_;
 };
 
 // The open boards in order of creation; owns them.
@@ -20,6 +55,14 @@ class BoardList {
   void Add(std::unique_ptr<ListedBoard> board) { boards.push_back(std::move(board)); }
   bool Empty() const { return boards.empty(); }
   std::size_t Count() const { return boards.size(); }
+  ListedBoard& At(std::size_t index) { return *boards[index]; }
+
+  // The first board whose BoardKey is key (exact compare), or null.
+  ListedBoard* Find(std::u16string_view key);
+  // The first board docked over the chat window, or null.
+  ListedBoard* FindByChatWindow(TWindowHandle chatWindow);
+  // Takes the board out of the list; the caller frees it.
+  std::unique_ptr<ListedBoard> Remove(ListedBoard& board);
 
   // Frees every board in list order. A board is out of the list while it is destroyed,
   // so whatever its destruction sets off never finds it there.

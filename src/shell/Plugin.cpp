@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 
+#include "board/SettingsFileBoardSettings.h"
 #include "dialogs/Options.h"
 #include "dialogs/SettingsFile.h"
 #include "engine/CommonGraphics.h"
@@ -11,6 +12,13 @@
 #include "engine/Guarded.h"
 
 namespace {
+
+// A standard exception's text, byte by byte.
+std::u16string WhatText(const std::exception& e) {
+  std::u16string text;
+  for (const char* c = e.what(); *c != '\0'; ++c) text += static_cast<char16_t>(static_cast<unsigned char>(*c));
+  return text;
+}
 
 // Runs f; a failure is shown in a message box as prefix + message.
 template <class F>
@@ -22,10 +30,28 @@ void ShowingFailure(platform::MessageBoxes& messages, std::u16string_view prefix
   } catch (const Exception& e) {
     message = e.Message();
   } catch (const std::exception& e) {
-    for (const char* c = e.what(); *c != '\0'; ++c) message += static_cast<char16_t>(static_cast<unsigned char>(*c));
+    message = WhatText(e);
   }
   messages.ShowMessage(std::u16string(prefix) + message);
 }
+
+// The chat view's moves as a board makes them, over the host's windows.
+class ChatViewMover : public BoardHostWindows {
+ public:
+  explicit ChatViewMover(platform::HostWindows& windows) : windows_(windows) {}
+  bool IsWindow(TWindowHandle window) override {
+    TRect ignored;
+    return window != 0 && windows_.WindowRect(window, ignored);
+  }
+  // Moving a window repaints what it uncovers and what it shows.
+  void MoveWindow(TWindowHandle window, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
+                  bool) override {
+    windows_.MoveWindow(window, {left, top, left + width, top + height});
+  }
+
+ private:
+  platform::HostWindows& windows_;
+};
 
 }  // namespace
 
@@ -42,13 +68,18 @@ std::int32_t Plugin::PluginGetData(std::int32_t code, void* buffer, std::int32_t
 }
 
 // Touching the sink here makes it outlive a plug-in that lives in static storage.
-Plugin::Plugin(platform::Platform& platform) : platform_(platform) { SetErrorSink(nullptr); }
+Plugin::Plugin(platform::Platform& platform)
+    : platform_(platform), boardHostWindows_(std::make_unique<ChatViewMover>(platform.windows)) {
+  SetErrorSink(nullptr);
+}
 
 Plugin::~Plugin() {
   SetErrorSink(nullptr);
   // Unloaded without a stop: hooks left behind would call into a library that is gone.
   if (callWndHook_ != 0) platform_.hooks.Remove(callWndHook_);
   if (getMessageHook_ != 0) platform_.hooks.Remove(getMessageHook_);
+  // Boards go first: they save into the settings and draw with the engine.
+  boardList_.reset();
 }
 
 std::int32_t Plugin::PluginStart(std::int32_t pluginId, HostProcessFn hostProcess, HostGetDataFn hostGetData) {
@@ -71,6 +102,7 @@ std::int32_t Plugin::Start(std::int32_t pluginId, HostProcessFn hostProcess, Hos
   // in memory would be lost unwritten.
   if (!settingsFile_)
     settingsFile_ = std::make_unique<::SettingsFile>(host_.GetSettingsPath(), platform_.files, platform_.ansi);
+  if (!boardSettings_) boardSettings_ = std::make_unique<SettingsFileBoardSettings>(*settingsFile_);
 
   hostMainWindow_ = FindHostMainWindow();
   if (hostMainWindow_ == 0) return StartFailure(1);
@@ -108,6 +140,7 @@ void Plugin::Stop() {
 
   if (settingsFile_) {
     settingsFile_->UpdateFile();
+    boardSettings_.reset();
     settingsFile_.reset();
   }
   dmCommonGraphics_.reset();
@@ -141,6 +174,17 @@ platform::WindowHandle Plugin::FirstChild(platform::WindowHandle parent, const s
 void Plugin::SelectActiveBoard(std::optional<std::u16string> key) {
   activeChatWindow_ = FirstChild(hostPanel_, HostClass::ChatView, true);
   activeKey_ = key ? std::move(*key) : host_.GetActiveKey();
+  if (!boardList_) return;
+  for (std::size_t i = 0; i < boardList_->Count(); ++i) {
+    TfmPictavo& board = boardList_->At(i).Form();
+    if (board.BoardKey != activeKey_) {
+      board.SetVisible(false);
+      continue;
+    }
+    // A board keeps the chat view it was first docked over.
+    if (board.ChatWindow == 0) board.ChatWindow = activeChatWindow_;
+    board.SetVisible(true);
+  }
 }
 
 void Plugin::HostPanelSize(std::int32_t& width, std::int32_t& height) {
@@ -154,7 +198,14 @@ void Plugin::PluginProcess(std::int32_t code, const void* buffer, std::int32_t s
   // Events come only between start and stop; one outside that finds nothing to act on.
   if (!boardList_) return;
   const bool message = code == HostEvent::ChannelMessage || code == HostEvent::PrivateMessage;
-  Guarded(message ? u"ppGetMessage()" : u"PluginProcess()", [&] { Dispatch(code, HostBufferReader(buffer, size)); });
+  const std::u16string where = message ? u"ppGetMessage()" : u"PluginProcess()";
+  try {
+    Guarded(where, [&] { Dispatch(code, HostBufferReader(buffer, size)); });
+  } catch (const std::exception& e) {
+    // Not one of ours: reported all the same, and the event is dropped.
+    ReportError(WhatText(e), where);
+  }
+  SyncBoardWindows();
 }
 
 void Plugin::Dispatch(std::int32_t code, HostBufferReader buffer) {
@@ -182,14 +233,4 @@ void Plugin::Dispatch(std::int32_t code, HostBufferReader buffer) {
       break;
     default: break;
   }
-}
-
-void Plugin::ChannelMessage(const ChannelMessageEvent&) {}
-
-void Plugin::PrivateMessage(const PrivateMessageEvent&) {}
-
-void Plugin::ChannelJoined(const std::u16string&) {}
-
-void Plugin::ChannelLeft(const std::u16string&) {
-  if (boardList_->Empty()) dmCommonGraphics_.reset();
 }

@@ -10,6 +10,7 @@
 #include "shell/HostEvents.h"
 
 class SettingsFile;
+class SettingsFileBoardSettings;
 class TdmCommonGraphics;
 
 // The texts the lifecycle shows.
@@ -27,6 +28,16 @@ inline constexpr char16_t MainWindow[] = u"TfChatClient";
 inline constexpr char16_t Panel[] = u"TPanel";
 inline constexpr char16_t ChatView[] = u"TRichView";
 }  // namespace HostClass
+
+// The plug-in-wide settings the registry reads on every use.
+namespace GeneralSettings {
+inline constexpr char16_t Section[] = u"GeneralSettings";
+inline constexpr char16_t PaintChannel[] = u"PaintChannel";
+inline constexpr char16_t PaintChannelDefault[] = u"pictavo";
+inline constexpr char16_t PaintPrompterName[] = u"PaintPrompterName";
+inline constexpr char16_t PaintPrompterNameDefault[] = u"VozevAzu";
+inline constexpr char16_t PaintPrompterAddresses[] = u"PaintPrompterAddresses";
+}  // namespace GeneralSettings
 
 // Codes of PluginGetData.
 namespace PluginDataCode {
@@ -54,11 +65,28 @@ class Plugin {
   static std::int32_t PluginGetData(std::int32_t code, void* buffer, std::int32_t size);
 
   // Finds the visible chat view and takes the tab on screen from the event (event 9) or,
-  // without one, from the host.
+  // without one, from the host; then shows the board of that tab (docking it over the
+  // visible chat view when it has none yet) and hides every other board.
   void SelectActiveBoard(std::optional<std::u16string> key);
 
   // The width and height of HostPanel's window rectangle; 0 and 0 when it cannot be read.
   void HostPanelSize(std::int32_t& width, std::int32_t& height);
+
+  // ---- Board registry -----------------------------------------------------------------
+  ListedBoard* FindBoard(std::u16string_view key);
+  bool BoardExists(std::u16string_view key) { return FindBoard(key) != nullptr; }
+  ListedBoard* FindBoardByChatWindow(platform::WindowHandle window);
+  // A new board for the key, docked over chatWindow (without one: the visible chat view
+  // when the key is the tab on screen) and shown when it has a chat view; null when the
+  // key has a board already. The drawing engine is created with the first board.
+  ListedBoard* OpenBoard(const std::u16string& key, platform::WindowHandle chatWindow);
+  // Takes the board out of the list and frees it, leaving its chat view where it is.
+  void CloseBoard(ListedBoard& board);
+  // The host's chat views: a resized one re-docks its board, a destroyed one closes it.
+  void ChatViewResized(platform::WindowHandle window);
+  void ChatViewDestroyed(platform::WindowHandle window);
+  // Brings every board's window in line with its board.
+  void SyncBoardWindows();
 
   const HostCalls& Host() const { return host_; }
   platform::Platform& Platform() { return platform_; }
@@ -89,6 +117,8 @@ class Plugin {
   void PrivateMessage(const PrivateMessageEvent& event);
   void ChannelJoined(const std::u16string& channel);
   void ChannelLeft(const std::u16string& channel);
+  std::u16string PaintChannel() const;
+  bool IsRelaySender(const std::u16string& key, const std::u16string& address) const;
 
   platform::Platform& platform_;
   HostCalls host_;
@@ -102,4 +132,8 @@ class Plugin {
   std::u16string activeKey_;
   platform::WindowHandle activeChatWindow_ = 0;
   std::unique_ptr<TdmCommonGraphics> dmCommonGraphics_;
+  // What every board is given: its preferences in the settings file, the host's windows.
+  std::unique_ptr<SettingsFileBoardSettings> boardSettings_;
+  std::unique_ptr<BoardHostWindows> boardHostWindows_;
+  bool syncing_ = false;
 };

@@ -39,3 +39,8 @@ foreach(scenario lifecycle get_data second_start options_before_start short_even
 endforeach()
 pictavo_e2e(no_main_window Pictavo --main-class TfOtherClient)
 pictavo_e2e(demo Pictavo --screenshot ${CMAKE_CURRENT_BINARY_DIR}/demo.png)
+
+# Boards: routing of received drawings, docking, tabs.
+foreach(scenario board_channel board_private board_relay)
+  pictavo_e2e(${scenario} Pictavo)
+endforeach()

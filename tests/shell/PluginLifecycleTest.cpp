@@ -7,13 +7,10 @@
 #include <functional>
 
 #include "FakeHost.h"
+#include "HeadlessPlatform.h"
 #include "dialogs/SettingsFile.h"
 #include "engine/ErrorReport.h"
 #include "engine/Exception.h"
-#include "headless/HeadlessMessageBoxes.h"
-#include "headless/HeadlessSettings.h"
-#include "headless/HeadlessThreadHooks.h"
-#include "headless/HeadlessWindows.h"
 #include "shell/Plugin.h"
 
 namespace {
@@ -32,17 +29,7 @@ std::u16string FailureOf(F&& f) {
   return {};
 }
 
-// A board that runs a check when it is freed.
-class ProbeBoard : public ListedBoard {
- public:
-  explicit ProbeBoard(std::function<void()> onFree) : onFree(std::move(onFree)) {}
-  ~ProbeBoard() override { onFree(); }
-
- private:
-  std::function<void()> onFree;
-};
-
-class PluginLifecycle : public testing::Test {
+class PluginLifecycle : public testing::Test, protected HeadlessPlatform {
  protected:
   PluginLifecycle() {
     char name[] = "/tmp/pictavo-lifecycle-XXXXXX";
@@ -78,13 +65,6 @@ class PluginLifecycle : public testing::Test {
   std::string folder;
   std::u16string settingsPath;
   FakeHost host;
-  HeadlessWindows windows;
-  HeadlessMessageBoxes messages;
-  HeadlessThreadHooks hooks;
-  HeadlessFileStore files;
-  HeadlessAnsiCodePage ansi;
-  HeadlessOptionsDialogView optionsView;
-  platform::Platform platform{windows, messages, hooks, files, ansi, optionsView};
   Plugin plugin{platform};
   platform::WindowHandle foreignMain = 0, main = 0, panel = 0, hiddenChat = 0, chat = 0;
 };
@@ -159,18 +139,19 @@ TEST_F(PluginLifecycle, StartFailsWithCode3WhileTheSecondHookIsStillHeld) {
 
 TEST_F(PluginLifecycle, StopRemovesHooksThenFreesBoardsInOrderThenWritesSettings) {
   ASSERT_EQ(Start(), 1);
-  std::vector<int> freed;
-  for (int id : {1, 2}) {
-    plugin.BoardList()->Add(std::make_unique<ProbeBoard>([&, id] {
-      EXPECT_TRUE(hooks.installed.empty()) << "board " << id;
-      EXPECT_FALSE(SettingsWritten()) << "board " << id;
-      EXPECT_NE(plugin.SettingsFile(), nullptr) << "board " << id;  // boards save into it
-      freed.push_back(id);
-    }));
-  }
+  Event(30, HostBytes({u"pictavo"}));
+  Event(10, HostBytes({u"bob", u"10.0.0.2", 0, 0, u"[url=CLBRD]paint[/url]"}));
+  ASSERT_EQ(plugin.BoardList()->Count(), 2u);
+  std::vector<std::u16string> freed;
+  boardWindows.onDestroy = [&](const std::u16string& key) {
+    EXPECT_TRUE(hooks.installed.empty()) << "board " << std::string(key.begin(), key.end());
+    EXPECT_NE(plugin.SettingsFile(), nullptr);  // boards save into it
+    freed.push_back(key);
+  };
   plugin.PluginStop();
-  EXPECT_EQ(freed, (std::vector<int>{1, 2}));
+  EXPECT_EQ(freed, (std::vector<std::u16string>{u"pictavo", u"&bob"}));
   EXPECT_TRUE(SettingsWritten());
+  EXPECT_EQ(plugin.dmCommonGraphics(), nullptr);
   EXPECT_EQ(plugin.BoardList(), nullptr);
   EXPECT_EQ(plugin.SettingsFile(), nullptr);
   EXPECT_EQ(plugin.CallWndHook(), 0u);

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "board/BoardServices.h"
+#include "platform/HostWindows.h"
+
+class TfmPictavo;
+
+namespace platform {
+
+// The real window of one board: a borderless child of the host panel holding the two
+// bars, the drawing area in its scroll box and the splitter. The board's model is the
+// truth; the window mirrors it on Sync and turns user input into the board's handlers.
+class BoardWindow : public BoardView {
+ public:
+  // The board this window shows: set once, right after the board was made with this
+  // window as its view. Until then the window shows nothing and Sync does nothing.
+  virtual void Attach(TfmPictavo& board) = 0;
+  // Brings the window in line with the board: shown or hidden, bounds, bars, scroll
+  // range; the picture is repainted when it changed since the last Sync.
+  virtual void Sync() = 0;
+
+  // The system's headers turn the name LoadCursor into a macro: views implement this
+  // name instead.
+  void LoadCursor(std::int32_t id, std::u16string_view resourceName) final { LoadToolCursor(id, resourceName); }
+  virtual void LoadToolCursor(std::int32_t id, std::u16string_view resourceName) = 0;
+};
+
+class BoardWindows {
+ public:
+  virtual ~BoardWindows() = default;
+  // A new, hidden board window inside parent (0: a parent-less one that is never shown).
+  virtual std::unique_ptr<BoardWindow> Create(WindowHandle parent) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+// The board registry: opening, finding and closing boards, and the host events that reach
+// them (joining and leaving channels, messages in channels and private conversations).
+#include "board/SettingsFileBoardSettings.h"
+#include "dialogs/SettingsFile.h"
+#include "engine/CommonGraphics.h"
+#include "protocol/PaintMessage.h"
+#include "shell/Plugin.h"
+#include "shell/RelaySender.h"
+
+ListedBoard* Plugin::FindBoard(std::u16string_view key) { return boardList_ ? boardList_->Find(key) : nullptr; }
+
+ListedBoard* Plugin::FindBoardByChatWindow(platform::WindowHandle window) {
+  return boardList_ ? boardList_->FindByChatWindow(window) : nullptr;
+}
+
+ListedBoard* Plugin::OpenBoard(const std::u16string& key, platform::WindowHandle chatWindow) {
+  if (!boardList_ || BoardExists(key)) return nullptr;
+  if (!dmCommonGraphics_) {
+    dmCommonGraphics_ = std::make_unique<TdmCommonGraphics>();
+    dmCommonGraphics_->SetFontRasterizer(platform_.fonts);
+  }
+  BoardServices services;
+  services.Settings = boardSettings_.get();
+  services.HostWindows = boardHostWindows_.get();
+  // The window lives in the host panel from the start, hidden until the board shows.
+  auto board = std::make_unique<ListedBoard>(platform_.boardWindows.Create(hostPanel_), *dmCommonGraphics_,
+                                             std::move(services), &platform_.timers);
+  TfmPictavo& form = board->Form();
+  form.LoadPreferences(key);
+  form.GetHostPanelSize = [this](std::int32_t& width, std::int32_t& height) { HostPanelSize(width, height); };
+  form.Poster.PostToChannel = [this](std::u16string_view channel, std::u16string_view text) {
+    host_.PostToChannel(channel, text);
+  };
+  form.Poster.PostPrivate = [this](std::u16string_view user, std::u16string_view text) {
+    host_.PostPrivate(user, text);
+  };
+  if (chatWindow == 0 && key == activeKey_) chatWindow = activeChatWindow_;
+  form.ChatWindow = chatWindow;
+  if (chatWindow != 0) form.SetVisible(true);
+  board->Sync();
+  boardList_->Add(std::move(board));
+  return &boardList_->At(boardList_->Count() - 1);
+}
+
+void Plugin::CloseBoard(ListedBoard& board) {
+  std::unique_ptr<ListedBoard> closed = boardList_->Remove(board);
+  if (!closed) return;
+  // Its chat view is going or stays as the host left it: the board's end must not move it.
+  closed->Form().ChatWindow = 0;
+  closed.reset();
+}
+
+void Plugin::ChatViewResized(platform::WindowHandle window) {
+  if (ListedBoard* board = FindBoardByChatWindow(window)) {
+    board->Form().FitToHostPanel();
+    SyncBoardWindows();
+  }
+}
+
+void Plugin::ChatViewDestroyed(platform::WindowHandle window) {
+  if (ListedBoard* board = FindBoardByChatWindow(window)) CloseBoard(*board);
+}
+
+void Plugin::SyncBoardWindows() {
+  // A window's sync can set off host messages that come back here: once is enough.
+  if (!boardList_ || syncing_) return;
+  syncing_ = true;
+  for (std::size_t i = 0; i < boardList_->Count(); ++i) boardList_->At(i).Sync();
+  syncing_ = false;
+}
+
+std::u16string Plugin::PaintChannel() const {
+  return settingsFile_->ReadString(GeneralSettings::Section, GeneralSettings::PaintChannel,
+                                   GeneralSettings::PaintChannelDefault);
+}
+
+bool Plugin::IsRelaySender(const std::u16string& key, const std::u16string& address) const {
+  using namespace GeneralSettings;
+  return ::IsRelaySender(key, address, settingsFile_->ReadString(Section, PaintPrompterName, PaintPrompterNameDefault),
+                         settingsFile_->ReadString(Section, PaintPrompterAddresses, u""));
+}
+
+void Plugin::ChannelMessage(const ChannelMessageEvent& event) {
+  // The own drawings were drawn when they were made.
+  if (event.sender == ownUserName_) return;
+  ListedBoard* board = FindBoard(event.channel);
+  if (board == nullptr || event.kind != PlainMessageKind) return;
+  board->Form().ApplyPaintMessage(event.text);
+}
+
+void Plugin::PrivateMessage(const PrivateMessageEvent& event) {
+  std::u16string key = u"&" + event.sender;
+  const bool relay = IsRelaySender(key, event.address);
+  if (relay) {
+    host_.NotifyRelaySender(key);
+    key = PaintChannel();
+  }
+  if (event.kind != PlainMessageKind || !IsPaintMessage(event.text)) return;
+  ListedBoard* board = FindBoard(key);
+  // The relay bot's drawings go to the paint channel's board only. A message without a
+  // sender names no conversation to open a board for.
+  if (board == nullptr && !relay && !event.sender.empty()) board = OpenBoard(key, 0);
+  if (board != nullptr) board->Form().ApplyPaintMessage(event.text);
+}
+
+void Plugin::ChannelJoined(const std::u16string& channel) {
+  if (channel != PaintChannel()) return;
+  OpenBoard(channel, 0);
+  SelectActiveBoard(std::nullopt);
+}
+
+void Plugin::ChannelLeft(const std::u16string& channel) {
+  if (ListedBoard* board = FindBoard(channel)) CloseBoard(*board);
+  if (boardList_->Empty()) dmCommonGraphics_.reset();
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <string_view>
+
+// The rules that make a private sender the relay bot, whose drawings belong on the paint
+// channel's board.
+
+// Equal when the Latin letters A to Z are taken without their case; every other code
+// unit must match exactly.
+bool SameIgnoringLatinCase(std::u16string_view a, std::u16string_view b);
+
+// Whether address is one of the comma-separated entries of list (compared as above).
+// Blanks around an entry are not part of it; empty entries match nothing.
+bool ListedAddress(std::u16string_view list, std::u16string_view address);
+
+// The sender's key ("&" + name) names the relay bot, or its address is a listed one.
+// An empty bot name names nobody.
+bool IsRelaySender(std::u16string_view key, std::u16string_view address, std::u16string_view prompterName,
+                   std::u16string_view prompterAddresses);

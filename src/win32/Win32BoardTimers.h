@@ -1,0 +1,14 @@
+#pragma once
+#include <windows.h>
+
+#include "board/BoardServices.h"
+
+// The boards' timers as thread timers of the UI thread: their events come through the
+// host's message loop (WM_TIMER dispatched to a timer procedure), between other messages.
+class Win32BoardTimers : public BoardTimers {
+ public:
+  std::unique_ptr<BoardTimer> CreateTimer(std::uint32_t milliseconds, std::function<void()> onTimer) override;
+  std::uint32_t TickCount() override { return GetTickCount(); }
+};
+
+void CALLBACK BoardTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);

@@ -1,0 +1,345 @@
+#include "win32/Win32BoardWindow.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "board/Pictavo.h"
+#include "win32/OwnModule.h"
+#include "win32/WideText.h"
+
+namespace {
+
+constexpr wchar_t kFormClass[] = L"PictavoBoard";
+constexpr wchar_t kBarClass[] = L"PictavoBar";
+constexpr wchar_t kScrollBoxClass[] = L"PictavoScrollBox";
+constexpr wchar_t kDrawAreaClass[] = L"PictavoDrawArea";
+constexpr wchar_t kSplitterClass[] = L"PictavoSplitter";
+
+constexpr std::int32_t kPictureWidth = TfmPictavo::PictureWidth;
+constexpr std::int32_t kPictureHeight = TfmPictavo::PictureHeight;
+constexpr std::int32_t kScrollLine = 16;
+
+void RegisterOne(const wchar_t* name, UINT style, LPCWSTR cursor, int background) {
+  WNDCLASSW wc{};
+  wc.style = style;
+  wc.lpfnWndProc = BoardWindowProc;
+  wc.hInstance = OwnModule();
+  wc.hCursor = ::LoadCursorW(nullptr, cursor);
+  wc.hbrBackground = background < 0 ? nullptr : GetSysColorBrush(background);
+  wc.lpszClassName = name;
+  // A class left by an earlier load of the library would point into code that is gone.
+  UnregisterClassW(name, OwnModule());
+  RegisterClassW(&wc);
+}
+
+void RegisterClasses() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterOne(kFormClass, 0, IDC_ARROW, COLOR_BTNFACE);
+  RegisterOne(kBarClass, 0, IDC_ARROW, COLOR_BTNFACE);
+  RegisterOne(kScrollBoxClass, 0, IDC_ARROW, COLOR_BTNFACE);
+  RegisterOne(kDrawAreaClass, 0, IDC_ARROW, -1);
+  RegisterOne(kSplitterClass, CS_DBLCLKS, IDC_SIZENS, COLOR_BTNFACE);
+}
+
+// The window's rectangle in its parent's client coordinates.
+RECT PlaceOf(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+void Place(HWND window, const TRect& bounds, bool visible) {
+  if (window == nullptr) return;
+  const RECT now = PlaceOf(window);
+  if (now.left != bounds.Left || now.top != bounds.Top || now.right != bounds.Right || now.bottom != bounds.Bottom)
+    SetWindowPos(window, nullptr, bounds.Left, bounds.Top, std::max(bounds.Width(), 0), std::max(bounds.Height(), 0),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  const bool shown = (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+  if (shown != visible) ShowWindow(window, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+TMouseButton ButtonOf(UINT message) {
+  switch (message) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return TMouseButton::mbRight;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: return TMouseButton::mbMiddle;
+    default: return TMouseButton::mbLeft;
+  }
+}
+
+bool IsButtonDown(UINT m) { return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN; }
+bool IsButtonUp(UINT m) { return m == WM_LBUTTONUP || m == WM_RBUTTONUP || m == WM_MBUTTONUP; }
+
+}  // namespace
+
+Win32BoardWindow::Win32BoardWindow(HWND parent) {
+  if (parent == nullptr) return;
+  RegisterClasses();
+  form_ = CreateWindowExW(0, kFormClass, L"Pictavo", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent,
+                          nullptr, OwnModule(), this);
+  if (form_ == nullptr) return;
+  tools_ = Child(kBarClass, form_);
+  scroll_ = CreateWindowExW(0, kScrollBoxClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
+                            0, 0, 0, 0, form_, nullptr, OwnModule(), this);
+  area_ = CreateWindowExW(0, kDrawAreaClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, kPictureWidth, kPictureHeight, scroll_,
+                          nullptr, OwnModule(), this);
+  colors_ = Child(kBarClass, form_);
+  splitter_ = Child(kSplitterClass, form_);
+  shown_.SetSize(kPictureWidth, kPictureHeight, clWhite32);
+}
+
+HWND Win32BoardWindow::Child(const wchar_t* className, HWND parent) {
+  return CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr, OwnModule(), this);
+}
+
+Win32BoardWindow::~Win32BoardWindow() {
+  // The board is going: messages sent while the windows are destroyed find none.
+  board_ = nullptr;
+  if (form_ != nullptr) DestroyWindow(form_);
+}
+
+void Win32BoardWindow::Attach(TfmPictavo& board) {
+  board_ = &board;
+  shownChanges_ = board.iDrawArea.ChangeCount() - 1;  // the first Sync paints
+}
+
+void Win32BoardWindow::Sync() {
+  if (board_ == nullptr || form_ == nullptr) return;
+  const TfmPictavo& b = *board_;
+  // A child shows no caption: its text names the board, so the host's window lists tell
+  // the boards apart.
+  if (windowKey_ != b.BoardKey) {
+    windowKey_ = b.BoardKey;
+    SetWindowTextW(form_, Wide(windowKey_));
+  }
+  const bool wasShown = (GetWindowLongW(form_, GWL_STYLE) & WS_VISIBLE) != 0;
+  Place(form_, b.BoundsRect(), b.Visible);
+  // A board coming on screen lies above the chat views it shares the panel with.
+  if (b.Visible && !wasShown)
+    SetWindowPos(form_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  Place(tools_, b.sPTools.BoundsRect(), b.sPTools.Visible);
+  Place(colors_, b.sPColors.BoundsRect(), b.sPColors.Visible);
+  Place(splitter_, b.sSplitter.BoundsRect(), b.sSplitter.Visible);
+  Place(scroll_, b.sScrollBox.BoundsRect(), b.sScrollBox.Visible);
+  UpdateScrollBars();
+  if (b.iDrawArea.ChangeCount() != shownChanges_) {
+    shownChanges_ = b.iDrawArea.ChangeCount();
+    InvalidateRect(area_, nullptr, FALSE);
+  }
+}
+
+void Win32BoardWindow::UpdateScrollBars() {
+  // Showing one bar narrows the room for the other: settle both, then set them once.
+  if (scroll_ == nullptr || updatingScrollBars_) return;
+  updatingScrollBars_ = true;
+  RECT outer{};
+  GetWindowRect(scroll_, &outer);
+  const int width = outer.right - outer.left, height = outer.bottom - outer.top;
+  const int barWidth = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
+  bool horizontal = width < kPictureWidth, vertical = height < kPictureHeight;
+  if (horizontal && !vertical) vertical = height - barHeight < kPictureHeight;
+  if (vertical && !horizontal) horizontal = width - barWidth < kPictureWidth;
+  const int pageX = std::max(width - (vertical ? barWidth : 0), 0);
+  const int pageY = std::max(height - (horizontal ? barHeight : 0), 0);
+  ShowScrollBar(scroll_, SB_HORZ, horizontal);
+  ShowScrollBar(scroll_, SB_VERT, vertical);
+  scrollPos_.x = horizontal ? std::clamp<LONG>(scrollPos_.x, 0, kPictureWidth - pageX) : 0;
+  scrollPos_.y = vertical ? std::clamp<LONG>(scrollPos_.y, 0, kPictureHeight - pageY) : 0;
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, kPictureWidth - 1, UINT(pageX), int(scrollPos_.x), 0};
+  if (horizontal) SetScrollInfo(scroll_, SB_HORZ, &si, TRUE);
+  si.nMax = kPictureHeight - 1;
+  si.nPage = UINT(pageY);
+  si.nPos = int(scrollPos_.y);
+  if (vertical) SetScrollInfo(scroll_, SB_VERT, &si, TRUE);
+  SetWindowPos(area_, nullptr, -scrollPos_.x, -scrollPos_.y, kPictureWidth, kPictureHeight,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  updatingScrollBars_ = false;
+}
+
+void Win32BoardWindow::ScrollTo(std::int32_t x, std::int32_t y) {
+  scrollPos_ = {x, y};
+  UpdateScrollBars();
+}
+
+void Win32BoardWindow::Scroll(int bar, WPARAM request) {
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_ALL;
+  if (!GetScrollInfo(scroll_, bar, &si)) return;
+  int pos = si.nPos;
+  switch (LOWORD(request)) {
+    case SB_LINEUP: pos -= kScrollLine; break;
+    case SB_LINEDOWN: pos += kScrollLine; break;
+    case SB_PAGEUP: pos -= int(si.nPage); break;
+    case SB_PAGEDOWN: pos += int(si.nPage); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: pos = si.nTrackPos; break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = si.nMax; break;
+    default: return;
+  }
+  if (bar == SB_HORZ) ScrollTo(pos, scrollPos_.y);
+  else ScrollTo(scrollPos_.x, pos);
+}
+
+void Win32BoardWindow::SetFocus(const TControl& control) {
+  if (board_ != nullptr && &control == &board_->iDrawArea && area_ != nullptr && IsWindowVisible(area_))
+    ::SetFocus(area_);
+}
+
+void Win32BoardWindow::LoadToolCursor(std::int32_t id, std::u16string_view resourceName) {
+  const std::u16string name(resourceName);
+  // Cursors loaded this way are shared: the system frees them.
+  if (HCURSOR cursor = ::LoadCursorW(OwnModule(), Wide(name))) cursors_[id] = cursor;
+}
+
+HCURSOR Win32BoardWindow::CursorFor(std::int32_t id) const {
+  if (auto it = cursors_.find(id); it != cursors_.end()) return it->second;
+  switch (id) {
+    case Cursors::crCross: return ::LoadCursorW(nullptr, IDC_CROSS);
+    case Cursors::crIBeam: return ::LoadCursorW(nullptr, IDC_IBEAM);
+    case Cursors::crVSplit: return ::LoadCursorW(nullptr, IDC_SIZENS);
+    default: return ::LoadCursorW(nullptr, id == Cursors::crDefault ? IDC_ARROW : IDC_CROSS);
+  }
+}
+
+void Win32BoardWindow::Repaint(const TControl& control) {
+  if (board_ == nullptr) return;
+  if (&control == &board_->sPTools) InvalidateRect(tools_, nullptr, TRUE);
+  if (&control == &board_->sPColors) InvalidateRect(colors_, nullptr, TRUE);
+}
+
+std::int32_t Win32BoardWindow::ScreenY(LPARAM lParam, HWND window) const {
+  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  ClientToScreen(window, &p);
+  return p.y;
+}
+
+void Win32BoardWindow::PaintPicture() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(area_, &ps);
+  const TRect dirty = Intersect({ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom},
+                                {0, 0, kPictureWidth, kPictureHeight});
+  if (board_ != nullptr && !dirty.IsEmpty()) {
+    board_->ComposePicture(shown_, dirty);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = kPictureWidth;
+    bi.bmiHeader.biHeight = -kPictureHeight;  // top-down, as the bitmap's rows lie
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    // The whole picture, clipped by the system to what needs painting.
+    SetDIBitsToDevice(dc, 0, 0, kPictureWidth, kPictureHeight, 0, 0, 0, kPictureHeight, shown_.Bits(), &bi,
+                      DIB_RGB_COLORS);
+  }
+  EndPaint(area_, &ps);
+}
+
+LRESULT Win32BoardWindow::Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCDESTROY) {
+    // The host may destroy its panel and our windows with it.
+    for (HWND* w : {&form_, &tools_, &scroll_, &area_, &colors_, &splitter_})
+      if (*w == window) *w = nullptr;
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  } else if (window == area_) {
+    return DrawAreaMessage(message, wParam, lParam);
+  } else if (window == scroll_) {
+    return ScrollBoxMessage(message, wParam, lParam);
+  } else if (window == splitter_) {
+    return SplitterMessage(message, wParam, lParam);
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT Win32BoardWindow::ScrollBoxMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE: UpdateScrollBars(); break;
+    case WM_HSCROLL: Scroll(SB_HORZ, wParam); return 0;
+    case WM_VSCROLL: Scroll(SB_VERT, wParam); return 0;
+    case WM_MOUSEWHEEL:
+      ScrollTo(scrollPos_.x, scrollPos_.y - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3 * kScrollLine);
+      return 0;
+    default: break;
+  }
+  return DefWindowProcW(scroll_, message, wParam, lParam);
+}
+
+LRESULT Win32BoardWindow::DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: PaintPicture(); return 0;
+    case WM_ERASEBKGND: return 1;  // the picture covers all of it
+    case WM_SETCURSOR:
+      if (board_ != nullptr && LOWORD(lParam) == HTCLIENT) {
+        ::SetCursor(CursorFor(board_->iDrawArea.Cursor));
+        return TRUE;
+      }
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_MOUSEMOVE: {
+      // The area's client coordinates are picture coordinates, wherever it is scrolled.
+      const PictureMouse::Kind kind = IsButtonDown(message) ? PictureMouse::Kind::Down
+                                      : IsButtonUp(message) ? PictureMouse::Kind::Up
+                                                            : PictureMouse::Kind::Move;
+      if (kind == PictureMouse::Kind::Down) SetCapture(area_);
+      if (kind == PictureMouse::Kind::Up && GetCapture() == area_) ReleaseCapture();
+      if (OnDrawAreaMouse) OnDrawAreaMouse({kind, ButtonOf(message), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      Sync();
+      return 0;
+    }
+    default: break;
+  }
+  return DefWindowProcW(area_, message, wParam, lParam);
+}
+
+LRESULT Win32BoardWindow::SplitterMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (board_ == nullptr) return DefWindowProcW(splitter_, message, wParam, lParam);
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      SetCapture(splitter_);
+      board_->sSplitterMouseDown(ScreenY(lParam, splitter_));
+      break;
+    case WM_MOUSEMOVE: board_->sSplitterMouseMove(ScreenY(lParam, splitter_)); break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      board_->sSplitterMouseUp();
+      if (GetCapture() == splitter_) ReleaseCapture();
+      break;
+    case WM_CAPTURECHANGED: board_->sSplitterMouseUp(); break;
+    case WM_LBUTTONDBLCLK: board_->sSplitterDblClick(); break;
+    default: return DefWindowProcW(splitter_, message, wParam, lParam);
+  }
+  Sync();
+  return 0;
+}
+
+std::unique_ptr<platform::BoardWindow> Win32BoardWindows::Create(platform::WindowHandle parent) {
+  return std::make_unique<Win32BoardWindow>(reinterpret_cast<HWND>(parent));
+}
+
+LRESULT CALLBACK BoardWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    if (message == WM_NCCREATE) {
+      const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+      SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<Win32BoardWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self != nullptr) return self->Message(window, message, wParam, lParam);
+  } catch (...) {
+    // Nothing may unwind into user32.
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}

@@ -1,0 +1,289 @@
+// The board registry and the routing of host events to boards, against the headless
+// platform, which exists in the native build only.
+#ifndef PICTAVO_WIN32
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "FakeHost.h"
+#include "HeadlessPlatform.h"
+#include "dialogs/SettingsFile.h"
+#include "shell/Plugin.h"
+#include "shell/RelaySender.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The worked pencil stroke: a black line from (10, 20) to (40, 20).
+const char16_t kDrawing[] = u"[url=PFF00000005АКАФБИАФ]paint[/url]";
+
+// A host with a panel of tabs, one chat view each, only the active one visible; the
+// plug-in started in it, signed in as alice.
+class Registry : public testing::Test, protected HeadlessPlatform {
+ protected:
+  Registry() {
+    char name[] = "/tmp/pictavo-registry-XXXXXX";
+    folder = mkdtemp(name);
+    host.answers[HostQuery::SettingsFolder] = std::u16string(folder.begin(), folder.end());
+    host.answers[HostQuery::OwnUserName] = u"alice";
+    main = windows.Create(u"TfChatClient", 0, {0, 0, 800, 600});
+    panel = windows.Create(u"TPanel", main, {0, 40, 800, 600});
+  }
+  ~Registry() override {
+    plugin.PluginStop();
+    fs::remove_all(folder);
+  }
+
+  void Start(const std::string& generalSettings = "") {
+    if (!generalSettings.empty())
+      std::ofstream(folder + "/Pictavo.ini") << "[GeneralSettings]\r\n" << generalSettings;
+    ASSERT_EQ(plugin.PluginStart(7, &FakeHost::Process, &FakeHost::GetData), 1);
+  }
+  void Event(std::int32_t code, const std::vector<std::uint8_t>& bytes) {
+    plugin.PluginProcess(code, bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  }
+  // The tab's chat view, made on first use (hidden).
+  platform::WindowHandle View(const std::u16string& key) {
+    if (!views.contains(key)) views[key] = windows.Create(u"TRichView", panel, {0, 0, 800, 560}, false);
+    return views[key];
+  }
+  // The tab comes on screen, as the host shows it: event 9.
+  void ShowTab(const std::u16string& key) {
+    for (auto& [k, view] : views) windows.ShowWindow(view, false);
+    windows.ShowWindow(View(key), true);
+    host.answers[HostQuery::ActiveKey] = key;
+    Event(9, HostBytes({key.c_str()}));
+  }
+  void Join(const std::u16string& channel) {
+    ShowTab(channel);
+    Event(30, HostBytes({channel.c_str()}));
+  }
+  void ChannelMsg(const char16_t* channel, const char16_t* sender, const char16_t* text, std::int32_t kind = 0) {
+    Event(5, kind == 0 ? HostBytes({sender, u"", 0, channel, kind, text}) : HostBytes({sender, u"", 0, channel, kind}));
+  }
+  void PrivateMsg(const char16_t* sender, const char16_t* address, const char16_t* text, std::int32_t kind = 0) {
+    Event(10, kind == 0 ? HostBytes({sender, address, 0, kind, text}) : HostBytes({sender, address, 0, kind}));
+  }
+
+  TfmPictavo* Board(const std::u16string& key) {
+    ListedBoard* board = plugin.FindBoard(key);
+    return board != nullptr ? &board->Form() : nullptr;
+  }
+  std::int32_t Drawn(const std::u16string& key) {
+    TfmPictavo* board = Board(key);
+    return board != nullptr ? board->UndoCount() : -1;
+  }
+  std::vector<std::u16string> Keys() {
+    std::vector<std::u16string> keys;
+    for (std::size_t i = 0; i < plugin.BoardList()->Count(); ++i) keys.push_back(plugin.BoardList()->At(i).Form().BoardKey);
+    return keys;
+  }
+  std::vector<std::vector<std::uint8_t>> Requests(std::int32_t code) {
+    std::vector<std::vector<std::uint8_t>> bytes;
+    for (const auto& r : host.RequestsOf(code)) bytes.push_back(r.bytes);
+    return bytes;
+  }
+  // The in-memory window of a board, as its window's Sync left it.
+  const HeadlessWindows::Window& BoardWindow(std::size_t index) {
+    return windows.Get(windows.ChildWindows(panel, HeadlessBoardWindows::ClassName).at(index));
+  }
+  std::string SettingsText() {
+    std::stringstream s;
+    s << std::ifstream(folder + "/Pictavo.ini").rdbuf();
+    return s.str();
+  }
+
+  std::string folder;
+  FakeHost host;
+  Plugin plugin{platform};
+  platform::WindowHandle main = 0, panel = 0;
+  std::map<std::u16string, platform::WindowHandle> views;
+};
+
+TEST_F(Registry, JoiningThePaintChannelOpensOneBoardDockedAboveItsChatView) {
+  Start();
+  Join(u"Pictavo");  // the channel compare is exact
+  Join(u"news");
+  EXPECT_TRUE(plugin.BoardList()->Empty());
+  EXPECT_EQ(plugin.dmCommonGraphics(), nullptr);
+
+  Join(u"pictavo");
+  Join(u"pictavo");
+  ASSERT_EQ(Keys(), (std::vector<std::u16string>{u"pictavo"}));
+  EXPECT_NE(plugin.dmCommonGraphics(), nullptr);
+  TfmPictavo& board = *Board(u"pictavo");
+  EXPECT_EQ(board.ChatWindow, View(u"pictavo"));
+  EXPECT_TRUE(board.Visible);
+  // Panel 800 x 560, the chat text keeps its default 50 pixels below the board.
+  EXPECT_EQ(board.BoundsRect(), (TRect{0, 0, 800, 510}));
+  EXPECT_EQ(windows.Get(View(u"pictavo")).bounds, (TRect{0, 510, 800, 560}));
+  EXPECT_TRUE(BoardWindow(0).visible);
+  EXPECT_EQ(BoardWindow(0).bounds, (TRect{0, 0, 800, 510}));
+}
+
+TEST_F(Registry, ChannelMessagesReachTheBoardUnlessTheyAreTheOwnOrNotPlain) {
+  Start();
+  Join(u"pictavo");
+  Join(u"news");
+  struct Case {
+    const char16_t* channel;
+    const char16_t* sender;
+    std::int32_t kind;
+    std::int32_t drawn;  // the board's undo balance afterwards
+  } cases[] = {
+      {u"pictavo", u"alice", 0, 0},  // the own drawings were drawn when made
+      {u"pictavo", u"Alice", 0, 1},  // the own-name compare is exact
+      {u"pictavo", u"bob", 3, 1},    // not a plain message
+      {u"news", u"bob", 0, 1},       // a channel without a board
+      {u"pictavo", u"bob", 0, 2},
+  };
+  for (const Case& c : cases) {
+    ChannelMsg(c.channel, c.sender, kDrawing, c.kind);
+    EXPECT_EQ(Drawn(u"pictavo"), c.drawn) << std::string(c.sender, c.sender + 3) << " " << c.kind;
+  }
+  ChannelMsg(u"pictavo", u"bob", u"hello");
+  EXPECT_EQ(Drawn(u"pictavo"), 2);
+  EXPECT_EQ(Keys(), (std::vector<std::u16string>{u"pictavo"}));
+  EXPECT_TRUE(host.RequestsOf(100).empty());
+  // The picture changed: the windows were asked to show it again.
+  EXPECT_GT(boardWindows.pictureRepaints, 0);
+}
+
+TEST_F(Registry, APrivateDrawingFromANewUserOpensAHiddenBoardThatShowsWithItsTab) {
+  Start();
+  Join(u"pictavo");
+  PrivateMsg(u"bob", u"10.0.0.2", u"hello");              // no drawing: no board
+  PrivateMsg(u"bob", u"10.0.0.2", kDrawing, 4);           // not plain: no board
+  EXPECT_EQ(Keys(), (std::vector<std::u16string>{u"pictavo"}));
+  PrivateMsg(u"bob", u"10.0.0.2", kDrawing);
+  PrivateMsg(u"bob", u"10.0.0.2", kDrawing);
+  ASSERT_EQ(Keys(), (std::vector<std::u16string>{u"pictavo", u"&bob"}));
+  EXPECT_EQ(Drawn(u"&bob"), 2);
+  EXPECT_EQ(Drawn(u"pictavo"), 0);
+  TfmPictavo& bob = *Board(u"&bob");
+  EXPECT_FALSE(bob.Visible);
+  EXPECT_EQ(bob.ChatWindow, 0u);
+  EXPECT_FALSE(BoardWindow(1).visible);
+
+  // Its tab comes on screen: the channel's board hides, bob's docks over bob's chat view.
+  ShowTab(u"&bob");
+  EXPECT_FALSE(Board(u"pictavo")->Visible);
+  EXPECT_FALSE(BoardWindow(0).visible);
+  EXPECT_TRUE(bob.Visible);
+  EXPECT_TRUE(BoardWindow(1).visible);
+  EXPECT_EQ(bob.ChatWindow, View(u"&bob"));
+  EXPECT_EQ(windows.Get(View(u"&bob")).bounds, (TRect{0, 510, 800, 560}));
+
+  // Back: the channel's board keeps the chat view it was first docked over.
+  ShowTab(u"pictavo");
+  EXPECT_TRUE(Board(u"pictavo")->Visible);
+  EXPECT_EQ(Board(u"pictavo")->ChatWindow, View(u"pictavo"));
+  EXPECT_FALSE(bob.Visible);
+
+  // A drawing from a user whose conversation is on screen shows its board at once.
+  ShowTab(u"&carol");
+  PrivateMsg(u"carol", u"10.0.0.3", kDrawing);
+  EXPECT_TRUE(Board(u"&carol")->Visible);
+  EXPECT_EQ(Board(u"&carol")->ChatWindow, View(u"&carol"));
+}
+
+TEST_F(Registry, TheRelayBotDrawsOnThePaintChannelsBoard) {
+  Start("PaintPrompterAddresses= 10.9.9.9 , ,Relay.Example \r\n");
+  // No paint channel board yet: the relay drawing is dropped, but the sender is named.
+  PrivateMsg(u"vozevAZU", u"10.0.0.5", kDrawing);
+  EXPECT_TRUE(plugin.BoardList()->Empty());
+  Join(u"pictavo");
+  struct Case {
+    const char16_t* sender;
+    const char16_t* address;
+    const char16_t* text;
+    bool relay;
+  } cases[] = {
+      {u"VOZEVAZU", u"10.0.0.5", kDrawing, true},      // the bot's name in other letter case
+      {u"VozevAzu", u"10.0.0.5", u"hello", true},      // every message of the bot is announced
+      {u"mallory", u"10.9.9.9", kDrawing, true},       // a listed address
+      {u"mallory", u"RELAY.example", kDrawing, true},  // addresses ignore Latin case too
+      {u"VozevAzu2", u"", kDrawing, false},            // neither name nor address: a private board
+  };
+  std::vector<std::vector<std::uint8_t>> announced = {HostBytes({u"vozevAZU"})};
+  for (const Case& c : cases) {
+    PrivateMsg(c.sender, c.address, c.text);
+    if (c.relay) announced.push_back(HostBytes({c.sender}));
+  }
+  EXPECT_EQ(Requests(65), announced);
+  EXPECT_EQ(Drawn(u"pictavo"), 3);
+  EXPECT_EQ(Keys(), (std::vector<std::u16string>{u"pictavo", u"&VozevAzu2"}));
+}
+
+TEST_F(Registry, RelayNamesAndAddressesCompareOnlyLatinLettersWithoutCase) {
+  struct Case {
+    const char16_t* key;
+    const char16_t* address;
+    const char16_t* name;
+    const char16_t* addresses;
+    bool relay;
+  } cases[] = {
+      {u"&vozevazu", u"", u"VozevAzu", u"", true},
+      {u"vozevazu", u"", u"VozevAzu", u"", false},  // a channel key names no sender
+      {u"&Бот", u"", u"бот", u"", false},           // Cyrillic letters keep their case
+      {u"&Бот", u"", u"Бот", u"", true},
+      {u"&", u"", u"", u"", false},                 // no bot name: nobody
+      {u"&x", u"", u"VozevAzu", u"", false},        // no addresses: no address matches
+      {u"&x", u"", u"VozevAzu", u",,", false},
+      {u"&x", u"a.b", u"VozevAzu", u" c.d,A.B ", true},
+      {u"&x", u"a.b ", u"VozevAzu", u"a.b", false},  // the sender's address is taken as it is
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsRelaySender(c.key, c.address, c.name, c.addresses), c.relay)
+        << std::u16string(c.key).size() << " " << std::u16string(c.addresses).size();
+}
+
+TEST_F(Registry, LeavingTheChannelClosesItsBoardSavesItAndFreesTheEngineWhenNoneIsLeft) {
+  Start();
+  Join(u"pictavo");
+  Board(u"pictavo")->ChatWindowHeight = 120;
+  PrivateMsg(u"bob", u"", kDrawing);
+  Event(31, HostBytes({u"pictavo"}));
+  EXPECT_EQ(Keys(), (std::vector<std::u16string>{u"&bob"}));
+  EXPECT_NE(SettingsText().find("[pictavo]\r\nChatWindowHeight=120\r\n"), std::string::npos) << SettingsText();
+  EXPECT_NE(plugin.dmCommonGraphics(), nullptr);  // bob's board still draws with it
+  EXPECT_EQ(windows.ChildWindows(panel, HeadlessBoardWindows::ClassName).size(), 1u);
+  // The board's end leaves its chat view where it was.
+  EXPECT_EQ(windows.Get(View(u"pictavo")).bounds, (TRect{0, 510, 800, 560}));
+
+  // Leaving a channel without a board frees the engine once no board is left.
+  plugin.ChatViewDestroyed(View(u"&bob"));  // bob's board has no chat view yet
+  Event(31, HostBytes({u"news"}));
+  EXPECT_NE(plugin.dmCommonGraphics(), nullptr);
+  ShowTab(u"&bob");
+  plugin.ChatViewDestroyed(View(u"&bob"));
+  EXPECT_TRUE(plugin.BoardList()->Empty());
+  EXPECT_NE(SettingsText().find("[&bob]"), std::string::npos);
+  EXPECT_NE(plugin.dmCommonGraphics(), nullptr);  // only leaving a channel frees it
+  Event(31, HostBytes({u"news"}));
+  EXPECT_EQ(plugin.dmCommonGraphics(), nullptr);
+
+  // A board opened later makes a new engine.
+  Join(u"pictavo");
+  ChannelMsg(u"pictavo", u"bob", kDrawing);
+  EXPECT_EQ(Drawn(u"pictavo"), 1);
+}
+
+TEST_F(Registry, AResizedChatViewReDocksItsBoard) {
+  Start();
+  Join(u"pictavo");
+  windows.MoveWindow(panel, {0, 40, 640, 440});
+  windows.MoveWindow(View(u"pictavo"), {0, 0, 640, 400});  // the host fits its view to the panel
+  plugin.ChatViewResized(View(u"pictavo"));
+  EXPECT_EQ(BoardWindow(0).bounds, (TRect{0, 0, 640, 350}));
+  EXPECT_EQ(windows.Get(View(u"pictavo")).bounds, (TRect{0, 350, 640, 400}));
+}
+
+}  // namespace
+
+#endif

@@ -1,0 +1,135 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "board/Pictavo.h"
+#include "engine/CommonGraphics.h"
+#include "win32/Win32BoardWindow.h"
+
+namespace {
+
+// The chat view's moves as real window moves.
+class RealMoves : public BoardHostWindows {
+ public:
+  bool IsWindow(TWindowHandle w) override { return ::IsWindow(reinterpret_cast<HWND>(w)) != FALSE; }
+  void MoveWindow(TWindowHandle w, std::int32_t l, std::int32_t t, std::int32_t width, std::int32_t height,
+                  bool repaint) override {
+    ::MoveWindow(reinterpret_cast<HWND>(w), l, t, width, height, repaint);
+  }
+};
+
+RECT InParent(HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+// A real board window in a panel of the size the test asks for, with a chat view below.
+class Win32BoardWindowTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!engine) engine = new TdmCommonGraphics();
+  }
+  void Open(int width, int height) {
+    panel = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height, nullptr,
+                            nullptr, nullptr, nullptr);
+    chat = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height, panel, nullptr, nullptr,
+                           nullptr);
+    view = std::make_unique<Win32BoardWindow>(panel);
+    BoardServices services;
+    services.View = view.get();
+    services.HostWindows = &moves;
+    board = std::make_unique<TfmPictavo>(*engine, services);
+    view->Attach(*board);
+    board->GetHostPanelSize = [this](std::int32_t& w, std::int32_t& h) {
+      RECT r{};
+      GetWindowRect(panel, &r);
+      w = r.right - r.left;
+      h = r.bottom - r.top;
+    };
+    board->ChatWindowHeight = 50;
+    board->ChatWindow = reinterpret_cast<TWindowHandle>(chat);
+    board->SetVisible(true);
+    view->Sync();
+  }
+  void TearDown() override {
+    board->FormDestroy();
+    view.reset();
+    board.reset();
+    DestroyWindow(panel);
+  }
+  LONG Style(HWND w) const { return GetWindowLongW(w, GWL_STYLE); }
+
+  static inline TdmCommonGraphics* engine = nullptr;
+  RealMoves moves;
+  HWND panel = nullptr, chat = nullptr;
+  std::unique_ptr<Win32BoardWindow> view;
+  std::unique_ptr<TfmPictavo> board;
+};
+
+TEST_F(Win32BoardWindowTest, DocksAboveTheChatViewWithBarsAndSplitterWhereTheModelPutsThem) {
+  Open(900, 760);
+  EXPECT_TRUE(IsWindowVisible(view->Handle()));
+  const RECT form = InParent(view->Handle());
+  EXPECT_EQ(form.top, 0);
+  EXPECT_EQ(form.right - form.left, 900);
+  EXPECT_EQ(form.bottom, 710);
+  EXPECT_EQ(InParent(chat).top, 710);
+  EXPECT_EQ(InParent(view->Splitter()).top, 705);
+  EXPECT_EQ(InParent(view->ScrollBox()).top, 26);
+  EXPECT_EQ(InParent(view->ScrollBox()).bottom, 705 - 28);
+  // Room for the whole picture: no scroll bars.
+  EXPECT_FALSE(Style(view->ScrollBox()) & WS_HSCROLL);
+  EXPECT_FALSE(Style(view->ScrollBox()) & WS_VSCROLL);
+
+  board->SetVisible(false);
+  view->Sync();
+  EXPECT_FALSE(IsWindowVisible(view->Handle()));
+}
+
+TEST_F(Win32BoardWindowTest, ASmallBoardScrollsThePictureAndTheAreaKeepsPictureCoordinates) {
+  Open(500, 400);
+  ASSERT_TRUE(Style(view->ScrollBox()) & WS_HSCROLL);
+  ASSERT_TRUE(Style(view->ScrollBox()) & WS_VSCROLL);
+  SendMessageW(view->ScrollBox(), WM_HSCROLL, SB_LINEDOWN, 0);
+  SendMessageW(view->ScrollBox(), WM_VSCROLL, SB_PAGEDOWN, 0);
+  RECT client{};
+  GetClientRect(view->ScrollBox(), &client);
+  EXPECT_EQ(view->ScrollPosition().x, 16);
+  EXPECT_EQ(view->ScrollPosition().y, client.bottom);
+  // A point of the scroll box lies over the picture point that far on.
+  POINT p{10, 10};
+  ClientToScreen(view->ScrollBox(), &p);
+  EXPECT_EQ(WindowFromPoint(p), view->DrawArea());
+  ScreenToClient(view->DrawArea(), &p);
+  EXPECT_EQ(p.x, 26);
+  EXPECT_EQ(p.y, 10 + client.bottom);
+  // Scrolled to the end, the picture's last column is the scroll box's last one.
+  SendMessageW(view->ScrollBox(), WM_HSCROLL, SB_BOTTOM, 0);
+  EXPECT_EQ(view->ScrollPosition().x, 800 - client.right);
+}
+
+TEST_F(Win32BoardWindowTest, TheSplitterDragsAndDoubleClickCollapses) {
+  Open(900, 700);
+  RECT s{};
+  GetWindowRect(view->Splitter(), &s);
+  SendMessageW(view->Splitter(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 2));
+  SendMessageW(view->Splitter(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 2 - 100));
+  EXPECT_TRUE(board->Splitting);
+  EXPECT_EQ(InParent(view->Handle()).bottom, 550);
+  EXPECT_EQ(InParent(chat).top, 550);
+  EXPECT_EQ(InParent(chat).bottom, 700);
+  SendMessageW(view->Splitter(), WM_LBUTTONUP, 0, MAKELPARAM(20, 2));
+  EXPECT_FALSE(board->Splitting);
+  EXPECT_EQ(board->ChatWindowHeight, 150);
+
+  SendMessageW(view->Splitter(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(20, 2));
+  EXPECT_EQ(InParent(view->Handle()).bottom, 5);
+  EXPECT_FALSE(IsWindowVisible(view->ScrollBox()) && InParent(view->ScrollBox()).bottom > 5);
+  EXPECT_EQ(InParent(chat).top, 5);
+}
+
+}  // namespace
