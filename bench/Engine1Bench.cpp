@@ -37,6 +37,14 @@ pixman_image_t* Wrap(TBitmap32& b, pixman_format_code_t format = PIXMAN_a8r8g8b8
   return pixman_image_create_bits(format, b.Width(), b.Height(), reinterpret_cast<uint32_t*>(b.Bits()), b.Width() * 4);
 }
 
+// Releases a benchmark's pixman images when it ends.
+struct PixmanImages {
+  std::vector<pixman_image_t*> images;
+  ~PixmanImages() {
+    for (pixman_image_t* image : images) pixman_image_unref(image);
+  }
+};
+
 // --- paint through the mask --------------------------------------------------------
 
 void BM_Memcpy_800x600(benchmark::State& state) {
@@ -76,13 +84,11 @@ void BM_Pixman_PaintColour(benchmark::State& state) {
   pixman_image_t* solid = pixman_image_create_solid_fill(&c);
   pixman_image_t* m = Wrap(mask);
   pixman_image_t* d = Wrap(dst);
+  const PixmanImages owned{{solid, m, d}};
   for (auto _ : state) {
     pixman_image_composite32(PIXMAN_OP_SRC, solid, m, d, 0, 0, 0, 0, 0, 0, W, H);
     benchmark::DoNotOptimize(dst.Bits());
   }
-  pixman_image_unref(solid);
-  pixman_image_unref(m);
-  pixman_image_unref(d);
 }
 BENCHMARK(BM_Pixman_PaintColour);
 
@@ -95,14 +101,12 @@ void BM_Pixman_PaintColourWithA8Conversion(benchmark::State& state) {
   pixman_image_t* solid = pixman_image_create_solid_fill(&c);
   pixman_image_t* m = pixman_image_create_bits(PIXMAN_a8, W, H, reinterpret_cast<uint32_t*>(a8.data()), W);
   pixman_image_t* d = Wrap(dst);
+  const PixmanImages owned{{solid, m, d}};
   for (auto _ : state) {
     for (std::size_t i = 0; i < a8.size(); ++i) a8[i] = Intensity(mask.Bits()[i]);
     pixman_image_composite32(PIXMAN_OP_SRC, solid, m, d, 0, 0, 0, 0, 0, 0, W, H);
     benchmark::DoNotOptimize(dst.Bits());
   }
-  pixman_image_unref(solid);
-  pixman_image_unref(m);
-  pixman_image_unref(d);
 }
 BENCHMARK(BM_Pixman_PaintColourWithA8Conversion);
 
@@ -112,13 +116,11 @@ void BM_Pixman_PaintTexture140(benchmark::State& state) {
   pixman_image_set_repeat(t, PIXMAN_REPEAT_NORMAL);
   pixman_image_t* m = Wrap(mask);
   pixman_image_t* d = Wrap(dst);
+  const PixmanImages owned{{t, m, d}};
   for (auto _ : state) {
     pixman_image_composite32(PIXMAN_OP_SRC, t, m, d, 0, 0, 0, 0, 0, 0, W, H);
     benchmark::DoNotOptimize(dst.Bits());
   }
-  pixman_image_unref(t);
-  pixman_image_unref(m);
-  pixman_image_unref(d);
 }
 BENCHMARK(BM_Pixman_PaintTexture140);
 
@@ -250,12 +252,11 @@ void BM_Pixman_Bilinear128To(benchmark::State& state) {
   pixman_transform_init_scale(&t, pixman_double_to_fixed(128.0 / size), pixman_double_to_fixed(128.0 / size));
   pixman_image_set_transform(s, &t);
   pixman_image_set_filter(s, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+  const PixmanImages owned{{s, d}};
   for (auto _ : state) {
     pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, size, size);
     benchmark::DoNotOptimize(out.Bits());
   }
-  pixman_image_unref(s);
-  pixman_image_unref(d);
 }
 BENCHMARK(BM_Pixman_Bilinear128To)->Arg(40)->Arg(128)->Arg(256);
 
@@ -275,12 +276,11 @@ void BM_Pixman_Triangle128To(benchmark::State& state) {
       &n, scale, scale, PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_LINEAR, PIXMAN_KERNEL_LINEAR, 4, 4);
   pixman_image_set_filter(s, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, n);
   free(params);
+  const PixmanImages owned{{s, d}};
   for (auto _ : state) {
     pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, size, size);
     benchmark::DoNotOptimize(out.Bits());
   }
-  pixman_image_unref(s);
-  pixman_image_unref(d);
 }
 BENCHMARK(BM_Pixman_Triangle128To)->Arg(40);
 
@@ -301,6 +301,7 @@ void BM_Pixman_WholeStamp(benchmark::State& state) {
   pixman_image_set_transform(s, &t);
   pixman_image_set_filter(s, PIXMAN_FILTER_BILINEAR, nullptr, 0);
   const int left = 400 - size / 2, top = 300 - size / 2;
+  const PixmanImages owned{{s, m, d, m8, solid}};
   for (auto _ : state) {
     pixman_fill(reinterpret_cast<uint32_t*>(mask.Bits()), W, 32, 0, 0, W, H, 0xFF000000u);
     pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, m, 0, 0, 0, 0, left, top, size, size);
@@ -308,7 +309,6 @@ void BM_Pixman_WholeStamp(benchmark::State& state) {
     pixman_image_composite32(PIXMAN_OP_SRC, solid, m8, d, 0, 0, 0, 0, 0, 0, W, H);
     benchmark::DoNotOptimize(dst.Bits());
   }
-  for (auto* image : {s, m, d, m8, solid}) pixman_image_unref(image);
 }
 BENCHMARK(BM_Pixman_WholeStamp)->Arg(40)->Arg(128);
 
@@ -363,13 +363,11 @@ void BM_Pixman_OverWithMasterAlpha(benchmark::State& state) {
   pixman_image_t* d = Wrap(picture);
   pixman_color_t c{0, 0, 0, 200 * 257};
   pixman_image_t* master = pixman_image_create_solid_fill(&c);
+  const PixmanImages owned{{s, d, master}};
   for (auto _ : state) {
     pixman_image_composite32(PIXMAN_OP_OVER, s, master, d, 0, 0, 0, 0, 0, 0, W, H);
     benchmark::DoNotOptimize(picture.Bits());
   }
-  pixman_image_unref(s);
-  pixman_image_unref(d);
-  pixman_image_unref(master);
 }
 BENCHMARK(BM_Pixman_OverWithMasterAlpha);
 
