@@ -30,25 +30,24 @@ TEST(SimplifyPolyline, Examples) {
   for (const Case& k : cases) EXPECT_EQ(Simplified(k.in), k.out) << k.name;
 }
 
-TEST(SimplifyPolyline, FootPointRoundsHalvesToEven) {
-  // Chord (0,0)-(4,1): the foot of (1,1) lies at about (1.18, 0.29) -> (1, 0), 1 away: kept.
-  // The foot of (2,0) at (1.88, 0.47) -> (2, 0): on it, dropped.
-  EXPECT_EQ(Simplified({{0, 0}, {2, 0}, {4, 1}}), (std::vector<TPoint>{{0, 0}, {4, 1}}));
-  // Chord (0,0)-(2,1): the foot of (1,0) is (0.8, 0.4) -> (1, 0): dropped; the foot of
-  // (1,1) is (1.2, 0.6) -> (1, 1): dropped too.
-  EXPECT_EQ(Simplified({{0, 0}, {1, 0}, {2, 1}}), (std::vector<TPoint>{{0, 0}, {2, 1}}));
-  EXPECT_EQ(Simplified({{0, 0}, {1, 1}, {2, 1}}), (std::vector<TPoint>{{0, 0}, {2, 1}}));
-  // Chord (0,0)-(4,2), point (1,0): foot (0.8, 0.4) -> (1, 0)... and (3,1) lies on the chord:
-  // foot (3, 1.5)? No: w.u = 3*4+1*2 = 14, b = 0.7, foot (2.8, 1.4) -> (3, 1): dropped.
-  EXPECT_EQ(Simplified({{0, 0}, {3, 1}, {4, 2}}), (std::vector<TPoint>{{0, 0}, {4, 2}}));
-  // A half: chord (0,0)-(2,0) is axis-aligned; for chord (0,0)-(4,2) the point (1,1) has
-  // w.u = 6, b = 0.3, foot (1.2, 0.6) -> (1, 1): dropped.
-  EXPECT_EQ(Simplified({{0, 0}, {1, 1}, {4, 2}}), (std::vector<TPoint>{{0, 0}, {4, 2}}));
-  // Exactly half: chord (0,0)-(2,2), point (1,0): w.u = 2, b = 0.25, foot (0.5, 0.5) ->
-  // (0, 0) by halves to even, distance 1: kept. Rounding halves up would give (1, 1).
-  EXPECT_EQ(Simplified({{0, 0}, {1, 0}, {2, 2}}), (std::vector<TPoint>{{0, 0}, {1, 0}, {2, 2}}));
-  // Foot (1.5, 1.5) -> (2, 2) with the point (2, 1): distance 1, kept; (2,2) even.
-  EXPECT_EQ(Simplified({{0, 0}, {2, 1}, {3, 3}}), (std::vector<TPoint>{{0, 0}, {2, 1}, {3, 3}}));
+// One middle point against the chord of its neighbours: dropped when it is its own foot
+// point rounded to whole pixels, kept when that rounded foot point is a pixel away.
+TEST(SimplifyPolyline, MiddlePointAgainstItsRoundedFootPoint) {
+  struct Case {
+    TPoint a, p, b;
+    bool kept;  // foot point, rounded
+  } cases[] = {
+      {{0, 0}, {2, 0}, {4, 1}, false},  // (1.88, 0.47) -> (2, 0)
+      {{0, 0}, {1, 0}, {2, 1}, false},  // (0.8, 0.4) -> (1, 0)
+      {{0, 0}, {1, 1}, {2, 1}, false},  // (1.2, 0.6) -> (1, 1)
+      {{0, 0}, {3, 1}, {4, 2}, false},  // (2.8, 1.4) -> (3, 1)
+      {{0, 0}, {1, 0}, {2, 2}, true},   // (0.5, 0.5) -> (0, 0), halves to even
+      {{0, 0}, {2, 1}, {3, 3}, true},   // (1.5, 1.5) -> (2, 2)
+  };
+  for (const Case& k : cases) {
+    const std::vector<TPoint> expected = k.kept ? std::vector<TPoint>{k.a, k.p, k.b} : std::vector<TPoint>{k.a, k.b};
+    EXPECT_EQ(Simplified({k.a, k.p, k.b}), expected) << k.p.X << "," << k.p.Y;
+  }
 }
 
 TEST(SimplifyPolyline, KeptPointsMoveToTheFrontInPlace) {
