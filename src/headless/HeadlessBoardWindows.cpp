@@ -1,6 +1,7 @@
 #include "headless/HeadlessBoardWindows.h"
 
 #include "board/Pictavo.h"
+#include "engine/Exception.h"
 
 namespace {
 
@@ -46,5 +47,6 @@ class HeadlessBoardWindow : public platform::BoardWindow {
 }  // namespace
 
 std::unique_ptr<platform::BoardWindow> HeadlessBoardWindows::Create(platform::WindowHandle parent) {
+  if (!failCreate.empty()) throw Exception(failCreate);
   return std::make_unique<HeadlessBoardWindow>(*this, windows_, parent);
 }

@@ -18,6 +18,8 @@ class HeadlessBoardWindows : public platform::BoardWindows {
 
   // Runs when a board window goes, with the key of its board.
   std::function<void(const std::u16string& key)> onDestroy;
+  // Making a window fails with this message (an Exception) while it is not empty.
+  std::u16string failCreate;
   // Repaints of the picture asked for by all board windows so far.
   int pictureRepaints = 0;
 

@@ -274,6 +274,21 @@ TEST_F(Registry, LeavingTheChannelClosesItsBoardSavesItAndFreesTheEngineWhenNone
   EXPECT_EQ(Drawn(u"pictavo"), 1);
 }
 
+TEST_F(Registry, FailuresWhileHandlingAMessageAreReportedAsTheMessageHandlers) {
+  Start();
+  boardWindows.failCreate = u"no window";
+  PrivateMsg(u"bob", u"", kDrawing);
+  Join(u"pictavo");
+  EXPECT_TRUE(plugin.BoardList()->Empty());
+  EXPECT_EQ(Requests(100), (std::vector<std::vector<std::uint8_t>>{
+                               HostBytes({2, 0, 0, u"Pictavo ppGetMessage(): no window"}),
+                               HostBytes({2, 0, 0, u"Pictavo PluginProcess(): no window"})}));
+  // The plug-in goes on: the next board opens.
+  boardWindows.failCreate.clear();
+  PrivateMsg(u"bob", u"", kDrawing);
+  EXPECT_EQ(Drawn(u"&bob"), 1);
+}
+
 TEST_F(Registry, AResizedChatViewReDocksItsBoard) {
   Start();
   Join(u"pictavo");
