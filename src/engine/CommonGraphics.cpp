@@ -1,6 +1,7 @@
 #include "engine/CommonGraphics.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "art/Art.h"
 #include "engine/Guarded.h"
@@ -9,9 +10,10 @@
 
 namespace {
 
-TdmCommonGraphics*& CurrentEngine() {
-  static TdmCommonGraphics* engine = nullptr;
-  return engine;
+// The live engines, oldest first (the plug-in has one; tests may make more).
+std::vector<TdmCommonGraphics*>& LiveEngines() {
+  static std::vector<TdmCommonGraphics*> engines;
+  return engines;
 }
 
 TBitmap32 ToBitmap(const art::Image& image) {
@@ -49,17 +51,16 @@ struct UpdateBracket {
 
 TdmCommonGraphics::TdmCommonGraphics() {
   DataModuleCreate();
-  CurrentEngine() = this;
+  LiveEngines().push_back(this);
 }
 
 TdmCommonGraphics::~TdmCommonGraphics() {
   DataModuleDestroy();
-  if (CurrentEngine() == this) CurrentEngine() = nullptr;
+  auto& live = LiveEngines();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-TdmCommonGraphics* TdmCommonGraphics::Current() {
-  return CurrentEngine();
-}
+TdmCommonGraphics* TdmCommonGraphics::Current() { return LiveEngines().empty() ? nullptr : LiveEngines().back(); }
 
 void TdmCommonGraphics::DataModuleCreate() {
   Guarded(u"TdmCommonGraphics.DataModuleCreate()", [&] {

@@ -55,7 +55,7 @@ class TdmCommonGraphics {
   TdmCommonGraphics(const TdmCommonGraphics&) = delete;
   TdmCommonGraphics& operator=(const TdmCommonGraphics&) = delete;
 
-  // The engine that exists now (the newest one created), or nullptr.
+  // The engine that exists now (the newest of those alive), or nullptr.
   static TdmCommonGraphics* Current();
 
   // Drawing assets, read-only after creation. Each icon list holds one icon per item

@@ -137,12 +137,17 @@ TEST_F(Engine, OffscreenImageIsWhiteUnderAClearBlendingLayer) {
 }
 
 TEST(EngineLifetime, CurrentFollowsCreationAndDestruction) {
-  EXPECT_EQ(TdmCommonGraphics::Current(), nullptr);
+  TdmCommonGraphics* const before = TdmCommonGraphics::Current();
   {
-    TdmCommonGraphics engine;
-    EXPECT_EQ(TdmCommonGraphics::Current(), &engine);
+    auto first = std::make_unique<TdmCommonGraphics>();
+    EXPECT_EQ(TdmCommonGraphics::Current(), first.get());
+    {
+      TdmCommonGraphics second;
+      EXPECT_EQ(TdmCommonGraphics::Current(), &second);
+    }
+    EXPECT_EQ(TdmCommonGraphics::Current(), first.get());  // the older one is still there
   }
-  EXPECT_EQ(TdmCommonGraphics::Current(), nullptr);
+  EXPECT_EQ(TdmCommonGraphics::Current(), before);
 }
 
 // Tiles: where the tile corners land and how many there are.
