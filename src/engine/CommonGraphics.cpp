@@ -60,7 +60,9 @@ TdmCommonGraphics::~TdmCommonGraphics() {
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-TdmCommonGraphics* TdmCommonGraphics::Current() { return LiveEngines().empty() ? nullptr : LiveEngines().back(); }
+TdmCommonGraphics* TdmCommonGraphics::Current() {
+  return LiveEngines().empty() ? nullptr : LiveEngines().back();
+}
 
 void TdmCommonGraphics::DataModuleCreate() {
   Guarded(u"TdmCommonGraphics.DataModuleCreate()", [&] {
