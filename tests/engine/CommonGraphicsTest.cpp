@@ -219,14 +219,17 @@ TEST_F(Engine, PaintThroughMaskLimitedToAnArea) {
   EXPECT_EQ(dst.Pixel(15, 5), Gray32(255, 100));
 }
 
-TEST_F(Engine, MaskOfAnotherSizeIsReported) {
+TEST_F(Engine, MaskOfAnotherSizeIsReportedWithTheRoutinesLabel) {
   Reports reports;
   TTexture source;
   TBitmap32 mask(3, 3), dst(4, 4), pen(1, 1, clWhite32);
   const TPoint points[] = {{1, 1}};
   engine->DrawPolyLine(points, dst, pen, mask, 0, source);
-  ASSERT_EQ(reports.where.size(), 1u);
-  EXPECT_EQ(reports.where[0], u"TdmCommonGraphics.DrawPolyLine()");
+  engine->DrawLine(0, 0, 2, 2, dst, pen, mask, source);
+  engine->DrawStamp(1, 1, 2, dst, pen, mask, source);
+  EXPECT_EQ(reports.where,
+            (std::vector<std::u16string>{u"TdmCommonGraphics.DrawPolyLine()", u"TdmCommonGraphics.DrawPolyLine()",
+                                         u"TdmCommonGraphics.DrawStamp()"}));
 }
 
 TEST_F(Engine, ToolBitmapBuilders) {
