@@ -43,21 +43,26 @@ TTextBlock RenderTextSupersampled(FontRasterizer& rasterizer, const TFont32& fon
   const TTextExtent area = DoubleSizeWorkArea(rasterizer, doubled, text);
   const std::int32_t w2 = area.Width, h2 = area.Height;
 
-  TBitmap32& work = WorkBitmap();
-  work.SetSize(w2, h2, clTransparent32);
-  rasterizer.RenderText(doubled, text, work, 0, 0);
-
   TTextBlock block;
   block.Width = w2 / 2;
   block.Height = h2 / 2;
   const TRect dest = Intersect(TRect{x, y, x + block.Width, y + block.Height}, target.BoundsRect());
+  if (dest.IsEmpty()) return block;
+
+  // Only the part of the double-size line that lands on the target is rasterised: a long
+  // line at a large size would otherwise cost seconds for pixels nobody sees.
+  const std::int32_t offsetX = 2 * (dest.Left - x), offsetY = 2 * (dest.Top - y);
+  TBitmap32& work = WorkBitmap();
+  work.SetSize(2 * dest.Width(), 2 * dest.Height(), clTransparent32);
+  rasterizer.RenderText(doubled, text, work, -offsetX, -offsetY);
+
   for (std::int32_t ty = dest.Top; ty < dest.Bottom; ++ty) {
-    const std::int32_t by = ty - y;
+    const std::int32_t by = ty - dest.Top;
     const TColor32* r0 = work.Row(2 * by).data();
     const TColor32* r1 = work.Row(2 * by + 1).data();
     TColor32* out = target.Row(ty).data();
     for (std::int32_t tx = dest.Left; tx < dest.Right; ++tx) {
-      const std::int32_t bx = 2 * (tx - x);
+      const std::int32_t bx = 2 * (tx - dest.Left);
       const std::uint32_t a =
           (BlueComponent(r0[bx]) + BlueComponent(r0[bx + 1]) + BlueComponent(r1[bx]) + BlueComponent(r1[bx + 1])) / 4;
       if (a != 0) out[tx] = BlendPixel(out[tx], clWhite32, a);

@@ -102,14 +102,16 @@ void GdiFontRasterizer::RenderText(const TFont32& font, std::u16string_view text
   // Italic and overhanging glyphs reach past the advance: leave room on the right.
   const std::int32_t width = extent.Width + metrics.tmOverhang + metrics.tmHeight / 2 + 2;
   const std::int32_t height = std::max(extent.Height, std::int32_t(metrics.tmHeight)) + 1;
-  EnsureCanvas(width, height);
-  for (std::int32_t row = 0; row < height; ++row)
-    std::memset(canvasBits_ + std::size_t(row) * canvasWidth_, 0, std::size_t(width) * 4);
-  TextOutW(dc, 0, 0, reinterpret_cast<const wchar_t*>(text.data()), int(text.size()));
-  GdiFlush();
+  // Only the part that lands on the target is drawn, so a long line costs what it shows.
   const TRect area = Intersect(TRect{x, y, x + width, y + height}, target.BoundsRect());
+  if (area.IsEmpty()) return;
+  EnsureCanvas(area.Width(), area.Height());
+  for (std::int32_t row = 0; row < area.Height(); ++row)
+    std::memset(canvasBits_ + std::size_t(row) * canvasWidth_, 0, std::size_t(area.Width()) * 4);
+  TextOutW(dc, x - area.Left, y - area.Top, reinterpret_cast<const wchar_t*>(text.data()), int(text.size()));
+  GdiFlush();
   for (std::int32_t ty = area.Top; ty < area.Bottom; ++ty) {
-    const std::uint32_t* from = canvasBits_ + std::size_t(ty - y) * canvasWidth_ - x;
+    const std::uint32_t* from = canvasBits_ + std::size_t(ty - area.Top) * canvasWidth_ - area.Left;
     TColor32* row = target.Row(ty).data();
     for (std::int32_t tx = area.Left; tx < area.Right; ++tx)
       if (from[tx] & 0xFF) row[tx] = clWhite32;

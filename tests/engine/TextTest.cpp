@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class BlockRasterizer : public FontRasterizer {
   }
   void RenderText(const TFont32& font, std::u16string_view text, TBitmap32& target, std::int32_t x,
                   std::int32_t y) override {
+    largestTarget = std::max(largestTarget, std::int64_t(target.Width()) * target.Height());
     for (std::size_t i = 0; i < text.size(); ++i)
       if (text[i] != u' ')
         target.FillRect(
@@ -28,6 +30,7 @@ class BlockRasterizer : public FontRasterizer {
             clWhite32);
   }
   std::vector<std::int32_t> sizes;
+  std::int64_t largestTarget = 0;
 };
 
 class TextTest : public EngineSuite {
@@ -100,6 +103,21 @@ TEST_F(TextTest, TextAtTheRightEdgeIsCutAndItsCaretNotDrawn) {
   engine->DrawText(790, 10, dst, mask, u"abc", source, true);
   EXPECT_EQ(Visible(), (TRect{790, 10, 800, 25}));
   EXPECT_EQ(AlphaComponent(dst.Pixel(798, 10)), 255);
+}
+
+// A peer's line can be thousands of characters at the largest size: only the part on the
+// picture is rasterised, and the letters there land where they would have.
+TEST_F(TextTest, OnlyThePartOnThePictureIsRasterised) {
+  engine->DrawText(-35, 10, dst, mask, u"abcdefgh", source, false);
+  for (std::int32_t x = 0; x < 4; ++x) EXPECT_EQ(AlphaComponent(dst.Pixel(x, 10)), 255) << x;
+  EXPECT_EQ(AlphaComponent(dst.Pixel(4, 10)), 127);  // the last ink column of "d"
+  EXPECT_EQ(AlphaComponent(dst.Pixel(5, 10)), 255);  // "e" begins
+  EXPECT_EQ(AlphaComponent(dst.Pixel(44, 10)), 127);
+
+  dst.Font.Size = 255;
+  engine->DrawText(-20000, -100, dst, mask, std::u16string(3000, u'W'), source, false);
+  EXPECT_LE(rasterizer.largestTarget, std::int64_t(2 * 800) * (2 * 600));
+  EXPECT_EQ(AlphaComponent(dst.Pixel(400, 100)), 255);
 }
 
 TEST_F(TextTest, MissingRasterizerIsReported) {

@@ -41,6 +41,19 @@ TEST(GdiText, RendersAliasedWhiteWithItsStyles) {
   EXPECT_GT(underline.bounds.Bottom, plain.bounds.Bottom);
 }
 
+// Drawn partly off the target, the line shows the same pixels as drawn whole.
+TEST(GdiText, PartlyOffTheTargetShowsTheSamePixels) {
+  GdiFontRasterizer text;
+  const TFont32 font = Font(u"Arial", 20);
+  TBitmap32 whole(400, 120, clTransparent32);
+  text.RenderText(font, u"Hello, world", whole, 0, 0);
+  TBitmap32 part(60, 20, clTransparent32);
+  text.RenderText(font, u"Hello, world", part, -37, -9);
+  for (std::int32_t y = 0; y < part.Height(); ++y)
+    for (std::int32_t x = 0; x < part.Width(); ++x)
+      ASSERT_EQ(part.Pixel(x, y), whole.Pixel(x + 37, y + 9)) << x << "," << y;
+}
+
 TEST(GdiText, DrawTextThroughTheEngine) {
   GdiFontRasterizer text;
   TdmCommonGraphics engine;
