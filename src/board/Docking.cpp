@@ -42,8 +42,8 @@ void TfmPictavo::FitToHostPanel() {
   std::int32_t width = 0, height = 0;
   if (GetHostPanelSize) GetHostPanelSize(width, height);
   // A negative stored chat height counts as 0: the board never reaches below the panel.
-  const std::int32_t boardHeight =
-      Clamped(std::int64_t(height) - std::max(ChatWindowHeight, 0), sSplitter.Height, std::max(height, sSplitter.Height));
+  const std::int32_t boardHeight = Clamped(std::int64_t(height) - std::max(ChatWindowHeight, 0), sSplitter.Height,
+                                           std::max(height, sSplitter.Height));
   SetFormBounds(0, 0, width, boardHeight);
   MoveChatWindow(boardHeight, width, height - boardHeight);
 }
@@ -75,7 +75,9 @@ void TfmPictavo::sSplitterMouseMove(std::int32_t cursorScreenY) {
   }
 }
 
-void TfmPictavo::sSplitterMouseUp() { Splitting = false; }
+void TfmPictavo::sSplitterMouseUp() {
+  Splitting = false;
+}
 
 void TfmPictavo::sSplitterDblClick() {
   // The drag ends first: the layout that follows the chat view's new size must not be

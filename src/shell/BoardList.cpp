@@ -25,7 +25,9 @@ std::unique_ptr<BoardTimer> ListedBoard::SyncingTimers::CreateTimer(std::uint32_
   });
 }
 
-std::uint32_t ListedBoard::SyncingTimers::TickCount() { return timers_->TickCount(); }
+std::uint32_t ListedBoard::SyncingTimers::TickCount() {
+  return timers_->TickCount();
+}
 
 ListedBoard* BoardList::Find(std::u16string_view key) {
   for (const auto& board : boards)

@@ -58,9 +58,14 @@ class ChatViewMover : public BoardHostWindows {
 std::int32_t Plugin::PluginGetData(std::int32_t code, void* buffer, std::int32_t size) {
   HostBufferWriter reply;
   switch (code) {
-    case PluginDataCode::Interface: reply.WriteInt32(2); break;
-    case PluginDataCode::DisplayName: reply.WriteString(PluginTexts::DisplayName); break;
-    default: return 0;
+    case PluginDataCode::Interface:
+      reply.WriteInt32(2);
+      break;
+    case PluginDataCode::DisplayName:
+      reply.WriteString(PluginTexts::DisplayName);
+      break;
+    default:
+      return 0;
   }
   const auto needed = static_cast<std::int32_t>(reply.Bytes().size());
   if (buffer != nullptr && size >= needed) std::memcpy(buffer, reply.Bytes().data(), reply.Bytes().size());
@@ -96,7 +101,8 @@ std::int32_t Plugin::StartFailure(int code) {
 
 std::int32_t Plugin::Start(std::int32_t pluginId, HostProcessFn hostProcess, HostGetDataFn hostGetData) {
   host_ = HostCalls(pluginId, hostProcess, hostGetData);
-  SetErrorSink([this](const std::u16string& message, const std::u16string& where) { host_.ReportError(message, where); });
+  SetErrorSink(
+      [this](const std::u16string& message, const std::u16string& where) { host_.ReportError(message, where); });
 
   // A store left by a start without a stop stays: boards may hold it, and what it holds
   // in memory would be lost unwritten.
@@ -231,6 +237,7 @@ void Plugin::Dispatch(std::int32_t code, HostBufferReader buffer) {
     case HostEvent::ChannelLeft:
       if (auto channel = ParseFirstString(buffer)) ChannelLeft(*channel);
       break;
-    default: break;
+    default:
+      break;
   }
 }

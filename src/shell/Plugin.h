@@ -16,8 +16,8 @@ class TdmCommonGraphics;
 // The texts the lifecycle shows.
 namespace PluginTexts {
 inline constexpr char16_t StartFailed[] = u"Ошибка запуска плагина Pictavo код ";  // + 1, 2 or 3
-inline constexpr char16_t StartException[] = u"PluginStart() ";                  // + message
-inline constexpr char16_t StopException[] = u"PluginStop() ";                    // + message
+inline constexpr char16_t StartException[] = u"PluginStart() ";                    // + message
+inline constexpr char16_t StopException[] = u"PluginStop() ";                      // + message
 inline constexpr char16_t OptionsNeedStart[] = u"Для редактирования настроек требуется запуск плагина";
 inline constexpr char16_t DisplayName[] = u"Pictavo - доска для рисования";
 }  // namespace PluginTexts

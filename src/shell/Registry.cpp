@@ -7,7 +7,9 @@
 #include "shell/Plugin.h"
 #include "shell/RelaySender.h"
 
-ListedBoard* Plugin::FindBoard(std::u16string_view key) { return boardList_ ? boardList_->Find(key) : nullptr; }
+ListedBoard* Plugin::FindBoard(std::u16string_view key) {
+  return boardList_ ? boardList_->Find(key) : nullptr;
+}
 
 ListedBoard* Plugin::FindBoardByChatWindow(platform::WindowHandle window) {
   return boardList_ ? boardList_->FindByChatWindow(window) : nullptr;

@@ -2,9 +2,13 @@
 
 namespace {
 
-char16_t LatinLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c; }
+char16_t LatinLower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
 
-bool Blank(char16_t c) { return c <= u' '; }
+bool Blank(char16_t c) {
+  return c <= u' ';
+}
 
 std::u16string_view Trimmed(std::u16string_view s) {
   while (!s.empty() && Blank(s.front())) s.remove_prefix(1);
@@ -33,7 +37,6 @@ bool ListedAddress(std::u16string_view list, std::u16string_view address) {
 
 bool IsRelaySender(std::u16string_view key, std::u16string_view address, std::u16string_view prompterName,
                    std::u16string_view prompterAddresses) {
-  if (!prompterName.empty() && key.starts_with(u'&') && SameIgnoringLatinCase(key.substr(1), prompterName))
-    return true;
+  if (!prompterName.empty() && key.starts_with(u'&') && SameIgnoringLatinCase(key.substr(1), prompterName)) return true;
   return ListedAddress(prompterAddresses, address);
 }

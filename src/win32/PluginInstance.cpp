@@ -5,15 +5,22 @@
 
 namespace {
 
-platform::WindowHandle Handle(HWND window) { return reinterpret_cast<platform::WindowHandle>(window); }
+platform::WindowHandle Handle(HWND window) {
+  return reinterpret_cast<platform::WindowHandle>(window);
+}
 
 // Messages sent to the host's windows: a chat view that changes size re-docks its board,
 // one that is destroyed closes it.
 void ChatViewMessage(Plugin& plugin, const CWPSTRUCT& message) {
   switch (message.message) {
-    case WM_SIZE: plugin.ChatViewResized(Handle(message.hwnd)); break;
-    case WM_DESTROY: plugin.ChatViewDestroyed(Handle(message.hwnd)); break;
-    default: break;
+    case WM_SIZE:
+      plugin.ChatViewResized(Handle(message.hwnd));
+      break;
+    case WM_DESTROY:
+      plugin.ChatViewDestroyed(Handle(message.hwnd));
+      break;
+    default:
+      break;
   }
 }
 

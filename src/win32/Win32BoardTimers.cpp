@@ -25,8 +25,10 @@ class Win32BoardTimer : public BoardTimer {
   }
   void SetEnabled(bool enabled) override {
     enabled_ = enabled;
-    if (enabled) Start();
-    else Stop();
+    if (enabled)
+      Start();
+    else
+      Stop();
   }
   bool Enabled() const override { return enabled_; }
   void Fire() { onTimer_(); }

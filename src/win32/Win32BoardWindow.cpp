@@ -65,15 +65,22 @@ void Place(HWND window, const TRect& bounds, bool visible) {
 TMouseButton ButtonOf(UINT message) {
   switch (message) {
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP: return TMouseButton::mbRight;
+    case WM_RBUTTONUP:
+      return TMouseButton::mbRight;
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP: return TMouseButton::mbMiddle;
-    default: return TMouseButton::mbLeft;
+    case WM_MBUTTONUP:
+      return TMouseButton::mbMiddle;
+    default:
+      return TMouseButton::mbLeft;
   }
 }
 
-bool IsButtonDown(UINT m) { return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN; }
-bool IsButtonUp(UINT m) { return m == WM_LBUTTONUP || m == WM_RBUTTONUP || m == WM_MBUTTONUP; }
+bool IsButtonDown(UINT m) {
+  return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN;
+}
+bool IsButtonUp(UINT m) {
+  return m == WM_LBUTTONUP || m == WM_RBUTTONUP || m == WM_MBUTTONUP;
+}
 
 }  // namespace
 
@@ -120,8 +127,7 @@ void Win32BoardWindow::Sync() {
   const bool wasShown = (GetWindowLongW(form_, GWL_STYLE) & WS_VISIBLE) != 0;
   Place(form_, b.BoundsRect(), b.Visible);
   // A board coming on screen lies above the chat views it shares the panel with.
-  if (b.Visible && !wasShown)
-    SetWindowPos(form_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  if (b.Visible && !wasShown) SetWindowPos(form_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   Place(tools_, b.sPTools.BoundsRect(), b.sPTools.Visible);
   Place(colors_, b.sPColors.BoundsRect(), b.sPColors.Visible);
   Place(splitter_, b.sSplitter.BoundsRect(), b.sSplitter.Visible);
@@ -173,18 +179,35 @@ void Win32BoardWindow::Scroll(int bar, WPARAM request) {
   if (!GetScrollInfo(scroll_, bar, &si)) return;
   int pos = si.nPos;
   switch (LOWORD(request)) {
-    case SB_LINEUP: pos -= kScrollLine; break;
-    case SB_LINEDOWN: pos += kScrollLine; break;
-    case SB_PAGEUP: pos -= int(si.nPage); break;
-    case SB_PAGEDOWN: pos += int(si.nPage); break;
+    case SB_LINEUP:
+      pos -= kScrollLine;
+      break;
+    case SB_LINEDOWN:
+      pos += kScrollLine;
+      break;
+    case SB_PAGEUP:
+      pos -= int(si.nPage);
+      break;
+    case SB_PAGEDOWN:
+      pos += int(si.nPage);
+      break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: pos = si.nTrackPos; break;
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = si.nMax; break;
-    default: return;
+    case SB_THUMBPOSITION:
+      pos = si.nTrackPos;
+      break;
+    case SB_TOP:
+      pos = 0;
+      break;
+    case SB_BOTTOM:
+      pos = si.nMax;
+      break;
+    default:
+      return;
   }
-  if (bar == SB_HORZ) ScrollTo(pos, scrollPos_.y);
-  else ScrollTo(scrollPos_.x, pos);
+  if (bar == SB_HORZ)
+    ScrollTo(pos, scrollPos_.y);
+  else
+    ScrollTo(scrollPos_.x, pos);
 }
 
 void Win32BoardWindow::SetFocus(const TControl& control) {
@@ -201,10 +224,14 @@ void Win32BoardWindow::LoadToolCursor(std::int32_t id, std::u16string_view resou
 HCURSOR Win32BoardWindow::CursorFor(std::int32_t id) const {
   if (auto it = cursors_.find(id); it != cursors_.end()) return it->second;
   switch (id) {
-    case Cursors::crCross: return ::LoadCursorW(nullptr, IDC_CROSS);
-    case Cursors::crIBeam: return ::LoadCursorW(nullptr, IDC_IBEAM);
-    case Cursors::crVSplit: return ::LoadCursorW(nullptr, IDC_SIZENS);
-    default: return ::LoadCursorW(nullptr, id == Cursors::crDefault ? IDC_ARROW : IDC_CROSS);
+    case Cursors::crCross:
+      return ::LoadCursorW(nullptr, IDC_CROSS);
+    case Cursors::crIBeam:
+      return ::LoadCursorW(nullptr, IDC_IBEAM);
+    case Cursors::crVSplit:
+      return ::LoadCursorW(nullptr, IDC_SIZENS);
+    default:
+      return ::LoadCursorW(nullptr, id == Cursors::crDefault ? IDC_ARROW : IDC_CROSS);
   }
 }
 
@@ -259,21 +286,31 @@ LRESULT Win32BoardWindow::Message(HWND window, UINT message, WPARAM wParam, LPAR
 
 LRESULT Win32BoardWindow::ScrollBoxMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_SIZE: UpdateScrollBars(); break;
-    case WM_HSCROLL: Scroll(SB_HORZ, wParam); return 0;
-    case WM_VSCROLL: Scroll(SB_VERT, wParam); return 0;
+    case WM_SIZE:
+      UpdateScrollBars();
+      break;
+    case WM_HSCROLL:
+      Scroll(SB_HORZ, wParam);
+      return 0;
+    case WM_VSCROLL:
+      Scroll(SB_VERT, wParam);
+      return 0;
     case WM_MOUSEWHEEL:
       ScrollTo(scrollPos_.x, scrollPos_.y - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3 * kScrollLine);
       return 0;
-    default: break;
+    default:
+      break;
   }
   return DefWindowProcW(scroll_, message, wParam, lParam);
 }
 
 LRESULT Win32BoardWindow::DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT: PaintPicture(); return 0;
-    case WM_ERASEBKGND: return 1;  // the picture covers all of it
+    case WM_PAINT:
+      PaintPicture();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;  // the picture covers all of it
     case WM_SETCURSOR:
       if (board_ != nullptr && LOWORD(lParam) == HTCLIENT) {
         ::SetCursor(CursorFor(board_->iDrawArea.Cursor));
@@ -297,7 +334,8 @@ LRESULT Win32BoardWindow::DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lP
       Sync();
       return 0;
     }
-    default: break;
+    default:
+      break;
   }
   return DefWindowProcW(area_, message, wParam, lParam);
 }
@@ -311,16 +349,23 @@ LRESULT Win32BoardWindow::SplitterMessage(UINT message, WPARAM wParam, LPARAM lP
       SetCapture(splitter_);
       board_->sSplitterMouseDown(ScreenY(lParam, splitter_));
       break;
-    case WM_MOUSEMOVE: board_->sSplitterMouseMove(ScreenY(lParam, splitter_)); break;
+    case WM_MOUSEMOVE:
+      board_->sSplitterMouseMove(ScreenY(lParam, splitter_));
+      break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
       board_->sSplitterMouseUp();
       if (GetCapture() == splitter_) ReleaseCapture();
       break;
-    case WM_CAPTURECHANGED: board_->sSplitterMouseUp(); break;
-    case WM_LBUTTONDBLCLK: board_->sSplitterDblClick(); break;
-    default: return DefWindowProcW(splitter_, message, wParam, lParam);
+    case WM_CAPTURECHANGED:
+      board_->sSplitterMouseUp();
+      break;
+    case WM_LBUTTONDBLCLK:
+      board_->sSplitterDblClick();
+      break;
+    default:
+      return DefWindowProcW(splitter_, message, wParam, lParam);
   }
   Sync();
   return 0;

@@ -30,7 +30,8 @@ platform::Platform& Win32Platform() {
   static Win32ThreadHooks hooks;
   static Win32BoardWindows boardWindows;
   static Win32BoardTimers timers;
-  static platform::Platform platform{windows,      messages, hooks,    Win32FileStore(), Win32AnsiCodePage(),
-                                     Win32OptionsDialogView(), boardWindows, timers, GdiText()};
+  static platform::Platform platform{
+      windows,      messages, hooks,    Win32FileStore(), Win32AnsiCodePage(), Win32OptionsDialogView(),
+      boardWindows, timers,   GdiText()};
   return platform;
 }

@@ -45,11 +45,11 @@ TEST_F(Docking, ShowingFitsTheBoardAboveItsChatView) {
   struct Case {
     std::int32_t panelHeight, chatHeight, boardHeight;
   } cases[] = {
-      {400, 50, 350},     // the default division
-      {400, 5000, 5},     // more than the panel: only the splitter is left
-      {400, 0, 400},      // the board takes the whole panel
-      {400, -100, 400},   // a negative stored height counts as 0
-      {3, 50, 5},         // never lower than the splitter
+      {400, 50, 350},    // the default division
+      {400, 5000, 5},    // more than the panel: only the splitter is left
+      {400, 0, 400},     // the board takes the whole panel
+      {400, -100, 400},  // a negative stored height counts as 0
+      {3, 50, 5},        // never lower than the splitter
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chatHeight);

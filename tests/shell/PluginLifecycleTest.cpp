@@ -166,7 +166,8 @@ TEST_F(PluginLifecycle, StopRemovesHooksThenFreesBoardsInOrderThenWritesSettings
 TEST_F(PluginLifecycle, FailuresAtStartAndStopAreShownWithTheirRoutine) {
   fs::create_directory(folder + "/Pictavo.ini");  // there, but not readable as a file
   EXPECT_EQ(Start(), 0);
-  EXPECT_EQ(messages.shown, (std::vector<std::u16string>{u"PluginStart() " + FailureOf([&] { files.ReadAll(settingsPath); })}));
+  EXPECT_EQ(messages.shown,
+            (std::vector<std::u16string>{u"PluginStart() " + FailureOf([&] { files.ReadAll(settingsPath); })}));
 
   fs::remove(folder + "/Pictavo.ini");
   messages.shown.clear();

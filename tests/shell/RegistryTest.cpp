@@ -40,8 +40,7 @@ class Registry : public testing::Test, protected HeadlessPlatform {
   }
 
   void Start(const std::string& generalSettings = "") {
-    if (!generalSettings.empty())
-      std::ofstream(folder + "/Pictavo.ini") << "[GeneralSettings]\r\n" << generalSettings;
+    if (!generalSettings.empty()) std::ofstream(folder + "/Pictavo.ini") << "[GeneralSettings]\r\n" << generalSettings;
     ASSERT_EQ(plugin.PluginStart(7, &FakeHost::Process, &FakeHost::GetData), 1);
   }
   void Event(std::int32_t code, const std::vector<std::uint8_t>& bytes) {
@@ -80,7 +79,8 @@ class Registry : public testing::Test, protected HeadlessPlatform {
   }
   std::vector<std::u16string> Keys() {
     std::vector<std::u16string> keys;
-    for (std::size_t i = 0; i < plugin.BoardList()->Count(); ++i) keys.push_back(plugin.BoardList()->At(i).Form().BoardKey);
+    for (std::size_t i = 0; i < plugin.BoardList()->Count(); ++i)
+      keys.push_back(plugin.BoardList()->At(i).Form().BoardKey);
     return keys;
   }
   std::vector<std::vector<std::uint8_t>> Requests(std::int32_t code) {
@@ -157,8 +157,8 @@ TEST_F(Registry, ChannelMessagesReachTheBoardUnlessTheyAreTheOwnOrNotPlain) {
 TEST_F(Registry, APrivateDrawingFromANewUserOpensAHiddenBoardThatShowsWithItsTab) {
   Start();
   Join(u"pictavo");
-  PrivateMsg(u"bob", u"10.0.0.2", u"hello");              // no drawing: no board
-  PrivateMsg(u"bob", u"10.0.0.2", kDrawing, 4);           // not plain: no board
+  PrivateMsg(u"bob", u"10.0.0.2", u"hello");     // no drawing: no board
+  PrivateMsg(u"bob", u"10.0.0.2", kDrawing, 4);  // not plain: no board
   EXPECT_EQ(Keys(), (std::vector<std::u16string>{u"pictavo"}));
   PrivateMsg(u"bob", u"10.0.0.2", kDrawing);
   PrivateMsg(u"bob", u"10.0.0.2", kDrawing);
@@ -232,8 +232,8 @@ TEST_F(Registry, RelayNamesAndAddressesCompareOnlyLatinLettersWithoutCase) {
       {u"vozevazu", u"", u"VozevAzu", u"", false},  // a channel key names no sender
       {u"&Бот", u"", u"бот", u"", false},           // Cyrillic letters keep their case
       {u"&Бот", u"", u"Бот", u"", true},
-      {u"&", u"", u"", u"", false},                 // no bot name: nobody
-      {u"&x", u"", u"VozevAzu", u"", false},        // no addresses: no address matches
+      {u"&", u"", u"", u"", false},           // no bot name: nobody
+      {u"&x", u"", u"VozevAzu", u"", false},  // no addresses: no address matches
       {u"&x", u"", u"VozevAzu", u",,", false},
       {u"&x", u"a.b", u"VozevAzu", u" c.d,A.B ", true},
       {u"&x", u"a.b ", u"VozevAzu", u"a.b", false},  // the sender's address is taken as it is
@@ -280,9 +280,9 @@ TEST_F(Registry, FailuresWhileHandlingAMessageAreReportedAsTheMessageHandlers) {
   PrivateMsg(u"bob", u"", kDrawing);
   Join(u"pictavo");
   EXPECT_TRUE(plugin.BoardList()->Empty());
-  EXPECT_EQ(Requests(100), (std::vector<std::vector<std::uint8_t>>{
-                               HostBytes({2, 0, 0, u"Pictavo ppGetMessage(): no window"}),
-                               HostBytes({2, 0, 0, u"Pictavo PluginProcess(): no window"})}));
+  EXPECT_EQ(Requests(100),
+            (std::vector<std::vector<std::uint8_t>>{HostBytes({2, 0, 0, u"Pictavo ppGetMessage(): no window"}),
+                                                    HostBytes({2, 0, 0, u"Pictavo PluginProcess(): no window"})}));
   // The plug-in goes on: the next board opens.
   boardWindows.failCreate.clear();
   PrivateMsg(u"bob", u"", kDrawing);
