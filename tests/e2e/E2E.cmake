@@ -41,6 +41,6 @@ pictavo_e2e(no_main_window Pictavo --main-class TfOtherClient)
 pictavo_e2e(demo Pictavo --screenshot ${CMAKE_CURRENT_BINARY_DIR}/demo.png)
 
 # Boards: routing of received drawings, docking, tabs.
-foreach(scenario board_channel board_private board_relay)
+foreach(scenario board_channel board_private board_relay board_splitter)
   pictavo_e2e(${scenario} Pictavo)
 endforeach()
