@@ -215,6 +215,8 @@ TEST_F(Registry, TheRelayBotDrawsOnThePaintChannelsBoard) {
     PrivateMsg(c.sender, c.address, c.text);
     if (c.relay) announced.push_back(HostBytes({c.sender}));
   }
+  PrivateMsg(u"VozevAzu", u"", kDrawing, 2);  // named before its kind is looked at
+  announced.push_back(HostBytes({u"VozevAzu"}));
   EXPECT_EQ(Requests(65), announced);
   EXPECT_EQ(Drawn(u"pictavo"), 3);
   EXPECT_EQ(Keys(), (std::vector<std::u16string>{u"pictavo", u"&VozevAzu2"}));
