@@ -34,6 +34,7 @@ class Win32BoardWindowTest : public testing::Test {
     if (!engine) engine = new TdmCommonGraphics();
   }
   void Open(int width, int height) {
+    Close();
     panel = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, width, height, nullptr,
                             nullptr, nullptr, nullptr);
     chat = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height, panel, nullptr, nullptr,
@@ -56,11 +57,19 @@ class Win32BoardWindowTest : public testing::Test {
     view->Sync();
   }
   void TearDown() override {
-    board->FormDestroy();
+    Close();
+    if (panel != nullptr) DestroyWindow(panel);
+  }
+
+ public:
+  HWND Chat() const { return chat; }
+  void Close() {
+    if (board) board->FormDestroy();
     view.reset();
     board.reset();
-    DestroyWindow(panel);
   }
+
+ protected:
   LONG Style(HWND w) const { return GetWindowLongW(w, GWL_STYLE); }
 
   static inline TdmCommonGraphics* engine = nullptr;
@@ -130,6 +139,35 @@ TEST_F(Win32BoardWindowTest, TheSplitterDragsAndDoubleClickCollapses) {
   EXPECT_EQ(InParent(view->Handle()).bottom, 5);
   EXPECT_FALSE(IsWindowVisible(view->ScrollBox()) && InParent(view->ScrollBox()).bottom > 5);
   EXPECT_EQ(InParent(chat).top, 5);
+}
+
+// The hook that closes the board when its chat view is destroyed, as the plug-in's does.
+Win32BoardWindowTest* closing = nullptr;
+LRESULT CALLBACK CloseOnChatDestroyed(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && closing != nullptr && m->message == WM_DESTROY && m->hwnd == closing->Chat()) {
+    closing->Close();
+    closing = nullptr;
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(Win32BoardWindowTest, TheHostDestroyingItsPanelTakesTheBoardWindowAlong) {
+  Open(600, 400);
+  // The board's window goes with the panel; the board closed on the way, or after it,
+  // finds nothing left to destroy.
+  closing = this;
+  HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, CloseOnChatDestroyed, nullptr, GetCurrentThreadId());
+  DestroyWindow(panel);
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(closing, nullptr);
+  panel = nullptr;
+
+  Open(600, 400);
+  DestroyWindow(panel);
+  panel = nullptr;
+  EXPECT_EQ(view->Handle(), nullptr);
+  view->Sync();  // nothing to mirror into
 }
 
 }  // namespace
