@@ -49,17 +49,21 @@ void EllipseCoverageCairo(benchmark::State& state) {
   cairo_surface_destroy(s);
 }
 
-// Whole figure: style in range(1), ellipse when range(2).
+// Whole figure: style in range(1), ellipse when range(2); when range(3), the caller keeps
+// a TDirtyArea between calls (as the preview and received drawings do), else the engine
+// makes sure of both whole bitmaps.
 void FigureOurs(benchmark::State& state) {
   const TRect box = kBoxes[state.range(0)].box;
   TdmCommonGraphics engine;
   TBitmap32 dst(W, H), mask(W, H);
+  TDirtyArea dirty{dst.BoundsRect(), mask.BoundsRect()};
+  TDirtyArea* kept = state.range(3) != 0 ? &dirty : nullptr;
   TTexture border, fill;
   border.SetColor(0xFFCC2200u);
   fill.SetColor(0xFF0033AAu);
   for (auto _ : state)
     benchmark::DoNotOptimize(engine.DrawFigure(box.Left, box.Top, box.Right, box.Bottom, dst, mask, state.range(2) != 0,
-                                               PenWidth, std::uint8_t(state.range(1)), border, fill));
+                                               PenWidth, std::uint8_t(state.range(1)), border, fill, kept));
 }
 
 void FigureCairo(benchmark::State& state) {
@@ -112,7 +116,10 @@ void Register() {
         const std::string name =
             "Figure/" + std::string(ellipse ? "ellipse " : "rectangle ") + box + " style " + std::to_string(style);
         benchmark::RegisterBenchmark((name + "/ours DrawFigure").c_str(), FigureOurs)
-            ->Args({b, style, ellipse})
+            ->Args({b, style, ellipse, 0})
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((name + "/ours DrawFigure, area kept").c_str(), FigureOurs)
+            ->Args({b, style, ellipse, 1})
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark((name + "/cairo").c_str(), FigureCairo)
             ->Args({b, style, ellipse})

@@ -20,15 +20,18 @@ TFont32 Arial14() {
   return f;
 }
 
+// When range(0), the caller keeps a TDirtyArea between key presses, as the preview does.
 void DrawTextOurs(benchmark::State& state) {
   FreeTypeFontRasterizer text;
   TdmCommonGraphics engine;
   engine.SetFontRasterizer(&text);
   TBitmap32 dst(800, 600), mask(800, 600);
+  TDirtyArea dirty{dst.BoundsRect(), mask.BoundsRect()};
+  TDirtyArea* kept = state.range(0) != 0 ? &dirty : nullptr;
   dst.Font = Arial14();
   TTexture source;
   source.SetColor(0xFF202020u);
-  for (auto _ : state) benchmark::DoNotOptimize(engine.DrawText(20, 30, dst, mask, kLine, source, true));
+  for (auto _ : state) benchmark::DoNotOptimize(engine.DrawText(20, 30, dst, mask, kLine, source, true, kept));
 }
 
 // The text part alone: rasterising at double size and averaging into the mask.
@@ -56,7 +59,14 @@ void TextCairo(benchmark::State& state) {
   cairo_surface_destroy(s);
 }
 
-BENCHMARK(DrawTextOurs)->Name("Text/40 characters 14 pt/ours DrawText with caret")->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawTextOurs)
+    ->Name("Text/40 characters 14 pt/ours DrawText with caret")
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawTextOurs)
+    ->Name("Text/40 characters 14 pt/ours DrawText with caret, area kept")
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(SupersampledLineOurs)
     ->Name("Text/40 characters 14 pt/ours line into the mask")
     ->Unit(benchmark::kMicrosecond);

@@ -3,14 +3,9 @@
 
 #include <memory>
 #include <optional>
-#include <span>
 #include <type_traits>
 #include <variant>
 
-#include "engine/Guarded.h"
-#include "engine/PaintMask.h"
-#include "engine/Resample.h"
-#include "engine/Stroke.h"
 #include "protocol/PaintMessage.h"
 
 namespace {
@@ -28,6 +23,12 @@ class THiddenLayer {
   TPictureLayer& layer_;
   bool wasVisible_;
 };
+
+// What is known of the working bitmaps when a command starts to draw: ApplyDrawing has
+// just cleaned the operation, and the mask is black outside maskTouched.
+TDirtyArea Cleaned(const TRect& maskTouched) {
+  return {TRect{}, maskTouched};
+}
 
 }  // namespace
 
@@ -203,23 +204,9 @@ TRect TCommandApplier::DrawStroke(const TStrokeCommand& c) {
     board_.Graphics().DrawPolyLine(c.Points, *operation_, *tool_, *mask_, 0, *source_);
     return operation_->BoundsRect();
   }
-  // DrawPolyLine over the touched rectangle only: the mask is black outside maskTouched_.
-  TRect touched;
-  if (c.Points.empty()) return touched;
-  Guarded(u"TdmCommonGraphics.DrawPolyLine()", [&] {
-    mask_->FillRect(maskTouched_, clBlack32);
-    maskTouched_ = {};
-    const TPoint click[2] = {c.Points[0], c.Points[0]};  // a click is a segment of length zero
-    const std::span<const TPoint> points =
-        c.Points.size() == 1 ? std::span<const TPoint>(click) : std::span<const TPoint>(c.Points);
-    const TSweepPen sweep(*tool_);
-    for (std::size_t s = 0; s + 1 < points.size(); ++s) {
-      touched = Union(touched, sweep.Sweep(*mask_, points[s], points[s + 1]));
-      maskTouched_ = touched;
-    }
-    mask_->Changed();
-    PaintThroughMask(*operation_, *mask_, *source_, touched);
-  });
+  TDirtyArea dirty = Cleaned(maskTouched_);
+  const TRect touched = board_.Graphics().DrawPolyLine(c.Points, *operation_, *tool_, *mask_, 0, *source_, &dirty);
+  maskTouched_ = dirty.Mask;
   return touched;
 }
 
@@ -229,25 +216,24 @@ TRect TCommandApplier::DrawStamp(const TStampCommand& c) {
     board_.Graphics().DrawStamp(c.X, c.Y, size, *operation_, *tool_, *mask_, *source_);
     return operation_->BoundsRect();
   }
-  // DrawStamp over the stamp's square only.
-  TRect touched;
-  Guarded(u"TdmCommonGraphics.DrawStamp()", [&] {
-    mask_->FillRect(maskTouched_, clBlack32);
-    maskTouched_ = {};
-    const std::int32_t h = size / 2;
-    maskTouched_ = touched = StretchLinear(*mask_, {c.X - h, c.Y - h, c.X - h + size, c.Y - h + size}, *tool_);
-    mask_->Changed();
-    PaintThroughMask(*operation_, *mask_, *source_, touched);
-  });
+  TDirtyArea dirty = Cleaned(maskTouched_);
+  const TRect touched = board_.Graphics().DrawStamp(c.X, c.Y, size, *operation_, *tool_, *mask_, *source_, &dirty);
+  maskTouched_ = dirty.Mask;
   return touched;
 }
 
 TRect TCommandApplier::DrawFigure(const TFigureCommand& c) {
   if (!fillSource_) fillSource_ = std::make_unique<TTexture>();
+  if (FullPicture()) {
+    board_.Graphics().DrawFigure(c.X1, c.Y1, c.X2, c.Y2, *operation_, *mask_, c.IsEllipse, c.BorderWidth, c.Style,
+                                 *source_, *fillSource_);
+    return operation_->BoundsRect();
+  }
+  TDirtyArea dirty = Cleaned(maskTouched_);
   const TRect touched = board_.Graphics().DrawFigure(c.X1, c.Y1, c.X2, c.Y2, *operation_, *mask_, c.IsEllipse,
-                                                     c.BorderWidth, c.Style, *source_, *fillSource_);
-  maskTouched_ = mask_->BoundsRect();  // the engine's own use of the mask is not tracked here
-  return FullPicture() ? operation_->BoundsRect() : touched;
+                                                     c.BorderWidth, c.Style, *source_, *fillSource_, &dirty);
+  maskTouched_ = dirty.Mask;
+  return touched;
 }
 
 TRect TCommandApplier::DrawFill(const TFillCommand& c) {
@@ -268,9 +254,14 @@ TRect TCommandApplier::DrawFill(const TFillCommand& c) {
 
 TRect TCommandApplier::DrawText(const TTextCommand& c) {
   operation_->Font = font_;
-  const TRect touched = board_.Graphics().DrawText(c.X, c.Y, *operation_, *mask_, c.Text, *source_, false);
-  maskTouched_ = mask_->BoundsRect();
-  return FullPicture() ? operation_->BoundsRect() : touched;
+  if (FullPicture()) {
+    board_.Graphics().DrawText(c.X, c.Y, *operation_, *mask_, c.Text, *source_, false);
+    return operation_->BoundsRect();
+  }
+  TDirtyArea dirty = Cleaned(maskTouched_);
+  const TRect touched = board_.Graphics().DrawText(c.X, c.Y, *operation_, *mask_, c.Text, *source_, false, &dirty);
+  maskTouched_ = dirty.Mask;
+  return touched;
 }
 
 void TCommandApplier::Commit(std::uint8_t alpha, const TRect& touched) {

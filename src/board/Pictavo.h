@@ -276,6 +276,10 @@ class TfmPictavo : public TForm {
   TButtonGroup figureStyleGroup_;
   TButtonGroup boldGroup_, italicGroup_, underlineGroup_;
   TBitmap32 previewBitmap_;
+  // What DrawPreviewShape knows of the preview and MaskBitmap between its calls; at first
+  // nothing (the whole picture). Only it and CommitPreview (which leaves both clean) draw
+  // into them: code that writes them otherwise must set this back to the whole picture.
+  TDirtyArea previewDirty_{{0, 0, INT32_MAX, INT32_MAX}, {0, 0, INT32_MAX, INT32_MAX}};
   bool destroyed_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "art/Art.h"
 #include "engine/Guarded.h"
 #include "engine/Resample.h"
+#include "engine/Scanline.h"
 #include "engine/Stroke.h"
 
 namespace {
@@ -99,40 +100,82 @@ void TdmCommonGraphics::TileTexure(TBitmap32& dst, const TTexture& source) {
   Guarded(u"TdmCommonGraphics.TileTexure()", [&] { FillWithSource(dst, source); });
 }
 
+void TdmCommonGraphics::ClearOutside(TBitmap32& bitmap, const TRect& area, TColor32 value, const TRect* known) {
+  if (known)
+    FillOutside(bitmap, area, value, *known);
+  else
+    FillOutside(bitmap, area, value);
+}
+
+const TDirtyArea* TdmCommonGraphics::TakeDirty(TDirtyArea* dirty, TDirtyArea& known, const TBitmap32& dst,
+                                               const TBitmap32& mask) {
+  if (!dirty) return nullptr;
+  known = *dirty;
+  *dirty = {dst.BoundsRect(), mask.BoundsRect()};
+  return &known;
+}
+
 TRect TdmCommonGraphics::DrawPolyLine(std::span<const TPoint> points, TBitmap32& dst, const TBitmap32& pen,
-                                      TBitmap32& mask, std::int32_t newSegments, const TTexture& source) {
+                                      TBitmap32& mask, std::int32_t newSegments, const TTexture& source,
+                                      TDirtyArea* dirty) {
   TRect touched;
   if (points.empty()) return touched;
   Guarded(u"TdmCommonGraphics.DrawPolyLine()", [&] {
+    TDirtyArea knownArea;
+    const TDirtyArea* known = TakeDirty(dirty, knownArea, dst, mask);
     // A click is a segment of length zero.
     const TPoint click[2] = {points[0], points[0]};
     const std::span<const TPoint> pts = points.size() == 1 ? std::span<const TPoint>(click) : points;
     const TSegmentRange range = NewSegmentRange(static_cast<std::int32_t>(pts.size()), newSegments);
-    if (newSegments == 0) mask.Clear(clBlack32);
+    if (newSegments == 0) {
+      if (known)
+        mask.FillRect(known->Mask, clBlack32);
+      else
+        mask.Clear(clBlack32);
+    }
     const TSweepPen sweep(pen);
     for (std::int32_t s = range.First; s < range.First + range.Count; ++s)
       touched = Union(touched, sweep.Sweep(mask, pts[std::size_t(s)], pts[std::size_t(s) + 1]));
     mask.Changed();
-    PaintThroughMask(dst, mask, source);
+    if (!known) {
+      PaintThroughMask(dst, mask, source);
+      return;
+    }
+    // Only where the mask can be non-black does dst become anything but transparent.
+    const TRect maskDirty = Intersect(newSegments == 0 ? touched : Union(known->Mask, touched), mask.BoundsRect());
+    FillOutside(dst, maskDirty, clTransparent32, known->Dst);
+    PaintThroughMask(dst, mask, source, maskDirty);
+    *dirty = {maskDirty, maskDirty};
   });
   return touched;
 }
 
 TRect TdmCommonGraphics::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TBitmap32& dst,
-                                  const TBitmap32& pen, TBitmap32& mask, const TTexture& source) {
+                                  const TBitmap32& pen, TBitmap32& mask, const TTexture& source, TDirtyArea* dirty) {
   const TPoint points[2] = {{x1, y1}, {x2, y2}};
-  return DrawPolyLine(points, dst, pen, mask, 0, source);
+  return DrawPolyLine(points, dst, pen, mask, 0, source, dirty);
 }
 
 TRect TdmCommonGraphics::DrawStamp(std::int32_t x, std::int32_t y, std::int32_t size, TBitmap32& dst,
-                                   const TBitmap32& stamp, TBitmap32& mask, const TTexture& source) {
+                                   const TBitmap32& stamp, TBitmap32& mask, const TTexture& source, TDirtyArea* dirty) {
   TRect touched;
   Guarded(u"TdmCommonGraphics.DrawStamp()", [&] {
-    mask.Clear(clBlack32);
+    TDirtyArea knownArea;
+    const TDirtyArea* known = TakeDirty(dirty, knownArea, dst, mask);
+    if (known)
+      mask.FillRect(known->Mask, clBlack32);
+    else
+      mask.Clear(clBlack32);
     const std::int32_t h = size / 2;
     touched = StretchLinear(mask, {x - h, y - h, x - h + size, y - h + size}, stamp);
     mask.Changed();
-    PaintThroughMask(dst, mask, source);
+    if (!known) {
+      PaintThroughMask(dst, mask, source);
+      return;
+    }
+    FillOutside(dst, touched, clTransparent32, known->Dst);
+    PaintThroughMask(dst, mask, source, touched);
+    *dirty = {touched, touched};
   });
   return touched;
 }

@@ -20,6 +20,17 @@ struct TAlphaImageList {
   std::int32_t Count() const { return static_cast<std::int32_t>(Items.size()); }
 };
 
+// What a caller knows of an output and its mask between drawing calls: outside Dst every
+// output pixel has alpha 0, outside Mask the mask is clBlack32. Empty rectangles (the
+// default) say both are clean everywhere. A routine given one rewrites only what it must
+// (the old rectangles and the new shape's reach) instead of both whole bitmaps, and leaves
+// it describing the bitmaps as they are after the call; the visible pixels and the mask
+// come out as without it. After a failure it holds the whole bitmaps.
+struct TDirtyArea {
+  TRect Dst;
+  TRect Mask;
+};
+
 struct TSize32 {
   std::int32_t Width = 0;
   std::int32_t Height = 0;
@@ -81,16 +92,18 @@ class TdmCommonGraphics {
   // point is a click (a segment of length zero); newSegments 0 clears the mask and draws
   // all segments, n > 0 adds the last n onto the mask as it is. An empty list changes
   // nothing. Then dst := source through the mask. Label "TdmCommonGraphics.DrawPolyLine()".
+  // Given what is known of dst and the mask (TDirtyArea), dst is painted only where the mask
+  // can be non-black, and cleared to transparent where it was dirty before.
   TRect DrawPolyLine(std::span<const TPoint> points, TBitmap32& dst, const TBitmap32& pen, TBitmap32& mask,
-                     std::int32_t newSegments, const TTexture& source);
+                     std::int32_t newSegments, const TTexture& source, TDirtyArea* dirty = nullptr);
   // DrawPolyLine over two points with newSegments 0.
   TRect DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TBitmap32& dst,
-                 const TBitmap32& pen, TBitmap32& mask, const TTexture& source);
+                 const TBitmap32& pen, TBitmap32& mask, const TTexture& source, TDirtyArea* dirty = nullptr);
   // Clears the mask, stretches the stamp into the square of side size centred at (x, y)
   // (left = x - size / 2), then dst := source through the mask.
   // Label "TdmCommonGraphics.DrawStamp()".
   TRect DrawStamp(std::int32_t x, std::int32_t y, std::int32_t size, TBitmap32& dst, const TBitmap32& stamp,
-                  TBitmap32& mask, const TTexture& source);
+                  TBitmap32& mask, const TTexture& source, TDirtyArea* dirty = nullptr);
   // Resamples pen to size x size (linear, all four channels, no blending). Throws.
   static void ScalePen(TBitmap32& pen, std::int32_t size);
 
@@ -110,10 +123,11 @@ class TdmCommonGraphics {
   // Rectangle or inscribed ellipse in the box of two opposite corners. Style 0 fills with
   // secondary, 1 draws a penWidth ring with primary, 2 both; other styles draw like 1.
   // A border too thick for the box (styles 1 and 2) fills it with primary. Dst is
-  // overwritten. Label "TdmCommonGraphics.DrawFigure()".
-  TRect DrawFigure(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TBitmap32& dst,
-                   TBitmap32& mask, bool isEllipse, std::int32_t penWidth, std::uint8_t style,
-                   const TTexture& primary, const TTexture& secondary);
+  // overwritten. Without a TDirtyArea both whole bitmaps are read or written; with one, the
+  // cost follows the old dirty rectangles and the figure. Label "TdmCommonGraphics.DrawFigure()".
+  TRect DrawFigure(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TBitmap32& dst, TBitmap32& mask,
+                   bool isEllipse, std::int32_t penWidth, std::uint8_t style, const TTexture& primary,
+                   const TTexture& secondary, TDirtyArea* dirty = nullptr);
   // Dst := source where the 8-connected region of the seed's colour (each of red, green
   // and blue within tolerance) lies in the image as displayed, transparent elsewhere.
   // Label "TdmCommonGraphics.FloodFill()".
@@ -123,9 +137,10 @@ class TdmCommonGraphics {
   TRect FloodFill(std::int32_t x, std::int32_t y, std::int32_t tolerance, const TBitmap32& composite,
                   TBitmap32& dst, const TTexture& source);
   // One line of text in dst's font at (x, y), smoothed, plus the caret when asked for.
-  // Label "TdmCommonGraphics.DrawText()".
+  // The mask holds the line's coverage. Label "TdmCommonGraphics.DrawText()"; TDirtyArea as
+  // for DrawFigure.
   TRect DrawText(std::int32_t x, std::int32_t y, TBitmap32& dst, TBitmap32& mask, const std::u16string& text,
-                 const TTexture& source, bool showCaret);
+                 const TTexture& source, bool showCaret, TDirtyArea* dirty = nullptr);
   // The platform's text rasteriser (borrowed; the engine owns nothing of the platform).
   void SetFontRasterizer(class FontRasterizer* rasterizer) { fontRasterizer_ = rasterizer; }
 
@@ -136,6 +151,13 @@ class TdmCommonGraphics {
   // ---- end of figures, flood fill and text ---------------------------------------------
 
  private:
+  // Makes bitmap value outside area: given a known dirty rectangle only that is written,
+  // without one (nullptr) all of bitmap is made sure of.
+  static void ClearOutside(TBitmap32& bitmap, const TRect& area, TColor32 value, const TRect* known);
+  // What the caller's TDirtyArea says, or nullptr; from here until the routine sets the
+  // outcome, the caller's copy holds the whole bitmaps (what a failure leaves).
+  static const TDirtyArea* TakeDirty(TDirtyArea* dirty, TDirtyArea& known, const TBitmap32& dst, const TBitmap32& mask);
+
   void DataModuleCreate();
   void DataModuleDestroy();
 

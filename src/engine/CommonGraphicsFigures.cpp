@@ -70,12 +70,18 @@ void BlendFillOver(TBitmap32& dst, const TBitmap32& layer, const TRect& area) {
 
 TRect TdmCommonGraphics::DrawFigure(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TBitmap32& dst,
                                     TBitmap32& mask, bool isEllipse, std::int32_t penWidth, std::uint8_t style,
-                                    const TTexture& primary, const TTexture& secondary) {
+                                    const TTexture& primary, const TTexture& secondary, TDirtyArea* dirty) {
   TRect touched;
   Guarded(u"TdmCommonGraphics.DrawFigure()", [&] {
+    TDirtyArea knownArea;
+    const TDirtyArea* known = TakeDirty(dirty, knownArea, dst, mask);
     if (x1 == x2 || y1 == y2) {
-      dst.Clear(clTransparent32);
+      if (known)
+        dst.FillRect(known->Dst, clTransparent32);
+      else
+        dst.Clear(clTransparent32);
       dst.Changed();
+      if (known) *dirty = {TRect{}, known->Mask};
       return;
     }
     if (x2 < x1) std::swap(x1, x2);
@@ -95,11 +101,13 @@ TRect TdmCommonGraphics::DrawFigure(std::int32_t x1, std::int32_t y1, std::int32
                       ClampToInt32(std::int64_t(x2) - penWidth), ClampToInt32(std::int64_t(y2) - penWidth)};
     // Nothing outside the outer shape's reach can become visible.
     const TRect area = ShapeBounds(dst, outer, isEllipse);
+    const TRect* maskKnown = known ? &known->Mask : nullptr;
+    const TRect* dstKnown = known ? &known->Dst : nullptr;
 
-    // The mask is cleared in two steps: outside the figure's reach only rows that are
-    // not black yet are written.
+    // The mask is cleared in two steps: outside the figure's reach only what may not be
+    // black yet is written.
     auto clearMask = [&] {
-      FillOutside(mask, area, clBlack32);
+      ClearOutside(mask, area, clBlack32, maskKnown);
       mask.FillRect(area, clBlack32);
     };
     if (style != 2) {
@@ -107,12 +115,13 @@ TRect TdmCommonGraphics::DrawFigure(std::int32_t x1, std::int32_t y1, std::int32
       if (isEllipse)
         clearMask();
       else
-        FillOutside(mask, area, clBlack32);
+        ClearOutside(mask, area, clBlack32, maskKnown);
       touched = DrawShape(mask, outer, isEllipse, clWhite32);
       if (style != 0) DrawShape(mask, inner, isEllipse, clBlack32);
       mask.Changed();
-      FillOutside(dst, area, clTransparent32);
+      ClearOutside(dst, area, clTransparent32, dstKnown);
       PaintThroughMask(dst, mask, style == 0 ? *fill : *border, area);
+      if (known) *dirty = {area, area};
       return;
     }
 
@@ -120,26 +129,49 @@ TRect TdmCommonGraphics::DrawFigure(std::int32_t x1, std::int32_t y1, std::int32
     TBitmap32* layer = OffscreenLayerBitmap();
     if (!image || !layer || layer->Width() != dst.Width() || layer->Height() != dst.Height())
       throw Exception(u"The off-screen image is missing or not the picture's size");
+    struct TEndUpdate {
+      TBitmap32& b;
+      ~TEndUpdate() { b.EndUpdate(); }
+    };
+    if (!isEllipse && !(!fill->IsColor && fill->Bitmap.Empty())) {
+      // A rectangle's shapes are exact: the mask is white over all of it, the fill shows
+      // opaque inside the inner one (what the layer blended at full alpha gives), the
+      // border in the ring around it.
+      ClearOutside(mask, area, clBlack32, maskKnown);
+      touched = DrawShape(mask, outer, false, clWhite32);
+      mask.Changed();
+      const TRect fillArea = Intersect(inner, area);
+      {
+        dst.BeginUpdate();
+        TEndUpdate endUpdate{dst};
+        ClearOutside(dst, area, clTransparent32, dstKnown);
+        for (const TRect& band : BandsOutside(area, fillArea)) PaintThroughMask(dst, mask, *border, band);
+        PaintThroughMask(dst, mask, *fill, fillArea);
+      }
+      dst.Changed();
+      if (known) *dirty = {area, area};
+      return;
+    }
     // The fill cut to the inner shape goes on the off-screen layer; the border source
-    // through the outer shape into dst; then the layer over dst within the figure.
+    // through the outer shape into dst; then the layer over dst within the inner shape
+    // (outside it the layer's alpha is 0 and would leave dst as it is).
     clearMask();
     const TRect innerTouched = DrawShape(mask, inner, isEllipse, clWhite32);
+    const TRect fillArea = Intersect(innerTouched, area);
     mask.Changed();
-    PaintThroughMask(*layer, mask, *fill, area);
+    PaintThroughMask(*layer, mask, *fill, fillArea);
     mask.FillRect(innerTouched, clBlack32);  // all black again
     touched = DrawShape(mask, outer, isEllipse, clWhite32);
     mask.Changed();
     {
       dst.BeginUpdate();
-      struct TEndUpdate {
-        TBitmap32& b;
-        ~TEndUpdate() { b.EndUpdate(); }
-      } endUpdate{dst};
-      FillOutside(dst, area, clTransparent32);
+      TEndUpdate endUpdate{dst};
+      ClearOutside(dst, area, clTransparent32, dstKnown);
       PaintThroughMask(dst, mask, *border, area);
-      BlendFillOver(dst, *layer, area);
+      BlendFillOver(dst, *layer, fillArea);
     }
     dst.Changed();
+    if (known) *dirty = {area, area};
   });
   return touched;
 }

@@ -47,3 +47,14 @@ void FillOutside(TBitmap32& bitmap, const TRect& area, TColor32 value) {
     }
   }
 }
+
+std::array<TRect, 4> BandsOutside(const TRect& outer, const TRect& inner) {
+  const TRect i = Intersect(inner, outer);
+  if (i.IsEmpty()) return {outer, TRect{}, TRect{}, TRect{}};
+  return {TRect{outer.Left, outer.Top, outer.Right, i.Top}, TRect{outer.Left, i.Bottom, outer.Right, outer.Bottom},
+          TRect{outer.Left, i.Top, i.Left, i.Bottom}, TRect{i.Right, i.Top, outer.Right, i.Bottom}};
+}
+
+void FillOutside(TBitmap32& bitmap, const TRect& area, TColor32 value, const TRect& dirty) {
+  for (const TRect& band : BandsOutside(Intersect(dirty, bitmap.BoundsRect()), area)) bitmap.FillRect(band, value);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -29,7 +30,15 @@ TRect SpansBounds(std::span<const TSpan> spans);
 // colour overwrites). Spans must lie inside bitmap. Returns their bounding rectangle.
 TRect FillSpans(TBitmap32& bitmap, std::span<const TSpan> spans, TColor32 color);
 
+// The parts of outer outside inner, as four bands (some may be empty): above, below, left
+// and right of inner's rows. All of outer when they do not meet.
+std::array<TRect, 4> BandsOutside(const TRect& outer, const TRect& inner);
+
 // Makes every pixel of bitmap outside area equal to value. Rows that already are
 // (the common case when a preview redraws over its own last picture) are only read,
 // which costs far less than writing them.
 void FillOutside(TBitmap32& bitmap, const TRect& area, TColor32 value);
+// The same when bitmap is known to be value outside dirty already (for the dst of a
+// TDirtyArea: of alpha 0 there, which counts as transparent): only the part of dirty
+// outside area is written, nothing is read.
+void FillOutside(TBitmap32& bitmap, const TRect& area, TColor32 value, const TRect& dirty);
