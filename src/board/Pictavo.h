@@ -228,10 +228,27 @@ class TfmPictavo : public TForm {
   // Posts "UNDO" or "REDO" to this board's channel or partner.
   void SendUndoRedo(bool isUndo);
 
-  // The other encoders (SendStroke, SendFigure, SendStamp, SendFill, SendText, SendClear),
-  // the mouse and key handlers and ApplyPaintMessage join this class in files of their own:
-  // they post through Poster, draw on PreviewBitmap() or a bitmap of their own, and commit
-  // with CommitPreview or CommitOperation; the fill samples ComposedPicture().
+  // ---- Sending (BoardSend.cpp) --------------------------------------------------------
+  // Each builds one command from the board's state as it is at the call and posts it to
+  // this board's channel or partner, as SendUndoRedo does: a board without its host link
+  // posts nothing. They catch nothing: failures reach the calling handler.
+  // By DrawTimer->Kind: 0 the pencil stroke through DrawTimer->Points, 1 the brush stroke,
+  // 6 the line from (X1, Y1) to (X2, Y2); any other kind, and a stroke without points,
+  // sends nothing.
+  void SendStroke();
+  // DrawTimer->Kind 3 the rectangle, 4 the ellipse with the corners (X1, Y1) and (X2, Y2);
+  // any other kind sends nothing.
+  void SendFigure();
+  // The stamp of side DrawTimer->Size x 8 centred at (X1, Y1).
+  void SendStamp();
+  void SendFill(std::int32_t x, std::int32_t y);
+  // The text untrimmed, in font's style, name and size; a blank text sends nothing.
+  void SendText(const TFont32& font, const std::u16string& text, std::int32_t x, std::int32_t y);
+  void SendClear();
+
+  // The mouse and key handlers join this class in files of their own: they draw on
+  // PreviewBitmap(), commit with CommitPreview and send with the encoders above; the fill
+  // samples ComposedPicture().
 
   // ---- Received drawings (command application, ApplyPaintMessage.cpp) -----------------
   // How a received command is rendered and merged. Touched: only over the rectangle the
