@@ -1,6 +1,5 @@
 // TdmCommonGraphics::DrawFigure: rectangles and ellipses in three styles.
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "engine/Bezier.h"
@@ -8,6 +7,7 @@
 #include "engine/Exception.h"
 #include "engine/Guarded.h"
 #include "engine/Scanline.h"
+#include "engine/Simd.h"
 
 namespace {
 
@@ -34,35 +34,55 @@ TRect ShapeBounds(const TBitmap32& bitmap, const TRect& box, bool isEllipse) {
                    bitmap.BoundsRect());
 }
 
-// Within area: the colour channels of dst move towards the layer's by the layer's alpha
-// a, each dst + (layer - dst) * a / 255; dst's alpha stays.
-void BlendFillOver(TBitmap32& dst, const TBitmap32& layer, const TRect& area) {
-  using TBytes = std::uint8_t __attribute__((vector_size(16)));
-  using TWords = std::uint32_t __attribute__((vector_size(16)));
-  using TWide = std::uint16_t __attribute__((vector_size(32)));
-  for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
-    const TColor32* l = layer.Row(y).data();
-    TColor32* d = dst.Row(y).data();
-    std::int32_t x = area.Left;
-    for (; x + 4 <= area.Right; x += 4) {  // four pixels, sixteen channels at a time
-      TWords lv;
-      TBytes lb, db, ab;
-      std::memcpy(&lv, l + x, 16);
-      std::memcpy(&lb, l + x, 16);
-      std::memcpy(&db, d + x, 16);
-      // Each pixel's alpha in its three colour bytes, 0 in its alpha byte (which so
-      // keeps dst's value).
-      TWords a = lv >> 24;
-      a = a | (a << 8) | (a << 16);
-      std::memcpy(&ab, &a, 16);
-      TWide w = __builtin_convertvector(ab, TWide);
-      w = w + (w >> 7);  // 0..255 to 0..256
-      const TWide out = (__builtin_convertvector(db, TWide) * (256 - w) + __builtin_convertvector(lb, TWide) * w) >> 8;
-      const TBytes ob = __builtin_convertvector(out, TBytes);
-      std::memcpy(d + x, &ob, 16);
+#if PICTAVO_HAVE_SSE2
+// Two pixels as 16-bit lanes: (d * (256 - w) + l * w) >> 8, w the alpha bytes scaled to
+// 0..256.
+PICTAVO_SSE2 inline __m128i LerpLanes(__m128i aBytes, __m128i lBytes, __m128i dBytes) {
+  const __m128i w = _mm_add_epi16(aBytes, _mm_srli_epi16(aBytes, 7));
+  const __m128i sum =
+      _mm_add_epi16(_mm_mullo_epi16(dBytes, _mm_sub_epi16(_mm_set1_epi16(256), w)), _mm_mullo_epi16(lBytes, w));
+  return _mm_srli_epi16(sum, 8);
+}
+
+// Four pixels at a time, each channel as a 16-bit lane: (d * (256 - w) + l * w) >> 8 with
+// w the layer's alpha scaled to 0..256 in the colour lanes and 0 in the alpha lane (which
+// so keeps dst's value). Returns the pixels done.
+PICTAVO_SSE2 std::int32_t BlendFillOverSse2(TColor32* d, const TColor32* l, std::int32_t n) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+  const __m128i ones = _mm_set1_epi32(-1);
+  std::int32_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i lv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l + i));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(lv, rgb), ones)) == 0xFFFF) {
+      // All four opaque (most of a fill): w is 256, the layer's colour exactly.
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                       _mm_or_si128(_mm_and_si128(lv, rgb), _mm_andnot_si128(rgb, dv)));
+      continue;
     }
-    for (; x < area.Right; ++x)
-      d[x] = (LerpColor(d[x], l[x], AlphaComponent(l[x])) & 0x00FFFFFFu) | (d[x] & 0xFF000000u);
+    __m128i a = _mm_srli_epi32(lv, 24);
+    a = _mm_or_si128(a, _mm_or_si128(_mm_slli_epi32(a, 8), _mm_slli_epi32(a, 16)));
+    const __m128i lo = LerpLanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(lv, zero), _mm_unpacklo_epi8(dv, zero));
+    const __m128i hi = LerpLanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(lv, zero), _mm_unpackhi_epi8(dv, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+  return i;
+}
+#endif
+
+// Within area: the colour channels of dst move towards the layer's by the layer's alpha
+// a, each dst + (layer - dst) * a / 255 (as LerpColor); dst's alpha stays.
+void BlendFillOver(TBitmap32& dst, const TBitmap32& layer, const TRect& area) {
+  for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
+    const TColor32* l = layer.Row(y).data() + area.Left;
+    TColor32* d = dst.Row(y).data() + area.Left;
+    const std::int32_t n = area.Width();
+    std::int32_t x = 0;
+#if PICTAVO_HAVE_SSE2
+    if (UseSse2()) x = BlendFillOverSse2(d, l, n);
+#endif
+    for (; x < n; ++x) d[x] = (LerpColor(d[x], l[x], AlphaComponent(l[x])) & 0x00FFFFFFu) | (d[x] & 0xFF000000u);
   }
 }
 

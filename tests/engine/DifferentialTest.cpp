@@ -6,6 +6,7 @@
 #include "EngineReference.h"
 #include "ImageCompare.h"
 #include "engine/Blend.h"
+#include "engine/CommonGraphics.h"
 #include "engine/PaintMask.h"
 #include "engine/Resample.h"
 #include "engine/Simd.h"
@@ -146,6 +147,34 @@ TEST_P(Differential, DrawBitmap) {
     ASSERT_TRUE(SameImage(fast, plain)) << "run " << run << ": layer " << layer.Width() << " x " << layer.Height()
                                         << " at (" << at.Left << ", " << at.Top << "), master "
                                         << int(layer.MasterAlpha);
+  }
+}
+
+// Border-and-fill figures blend their fill over the border: the antialiased edge of the
+// inner shape, colours and textures, boxes cut by the picture's edges.
+TEST(DifferentialFigure, BorderAndFillSse2AsPlain) {
+  TdmCommonGraphics engine;  // for this test only: others need there to be no engine
+  constexpr std::int32_t w = TdmCommonGraphics::PictureWidth, h = TdmCommonGraphics::PictureHeight;
+  std::mt19937 rng(7);
+  for (int run = 0; run < 12; ++run) {
+    TTexture border, fill;
+    for (TTexture* t : {&border, &fill}) {
+      if (Between(rng, 0, 1) == 0)
+        t->SetColor(rng() | 0xFF000000u);
+      else
+        t->AssignTexture(engine.lTextures[std::size_t(Between(rng, 0, TdmCommonGraphics::TextureCount - 1))]);
+    }
+    const TPoint a = RandomPoint(rng, w, h), b = RandomPoint(rng, w, h);
+    const bool ellipse = run % 3 != 0;
+    const int pen = Between(rng, 1, 15);
+    TBitmap32 dst(w, h), mask(w, h);
+    engine.DrawFigure(a.X, a.Y, b.X, b.Y, dst, mask, ellipse, pen, 2, border, fill);
+    SetSse2Enabled(false);
+    TBitmap32 plainDst(w, h), plainMask(w, h);
+    engine.DrawFigure(a.X, a.Y, b.X, b.Y, plainDst, plainMask, ellipse, pen, 2, border, fill);
+    SetSse2Enabled(true);
+    ASSERT_TRUE(SameImage(dst, plainDst)) << "run " << run << ": " << (ellipse ? "ellipse " : "rectangle ") << a.X
+                                          << "," << a.Y << " " << b.X << "," << b.Y << " pen " << pen;
   }
 }
 
