@@ -1,5 +1,6 @@
 #pragma once
 #include "board/BoardServices.h"
+#include "platform/AboutDialogView.h"
 #include "platform/BoardWindows.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -20,6 +21,7 @@ struct Platform {
   FileStore& files;
   AnsiCodePage& ansi;
   OptionsDialogView& optionsView;
+  AboutDialogView& aboutView;
   // The boards' windows and timers.
   BoardWindows& boardWindows;
   BoardTimers& timers;

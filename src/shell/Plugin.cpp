@@ -160,7 +160,9 @@ void Plugin::PluginShowOptions() {
   ShowOptionsDialog(*settingsFile_, platform_.optionsView);
 }
 
-void Plugin::PluginShowAbout() {}
+void Plugin::PluginShowAbout() {
+  platform_.aboutView.ShowAbout();
+}
 
 platform::WindowHandle Plugin::FindHostMainWindow() {
   // Another process of the same client has its own main window: take ours.

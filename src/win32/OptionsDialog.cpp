@@ -9,43 +9,12 @@
 #include "dialogs/Options.h"
 #include "engine/ErrorReport.h"
 #include "engine/Exception.h"
+#include "win32/ModalDialog.h"
 #include "win32/OwnModule.h"
 #include "win32/WideText.h"
 #include "win32/Win32Settings.h"
 
 namespace {
-
-struct FontDeleter {
-  void operator()(HFONT font) const { DeleteObject(font); }
-};
-using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
-
-UniqueFont MakeFont(const std::u16string& name, int height) {
-  return UniqueFont(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(name)));
-}
-
-// The thread's other windows are disabled while the dialog runs, as a modal form does.
-class ThreadWindowsDisabled {
- public:
-  ThreadWindowsDisabled() { EnumThreadWindows(GetCurrentThreadId(), &Collect, reinterpret_cast<LPARAM>(&windows_)); }
-  ~ThreadWindowsDisabled() { Restore(); }
-  void Restore() {
-    for (HWND window : windows_)
-      if (IsWindow(window)) EnableWindow(window, TRUE);
-    windows_.clear();
-  }
-
- private:
-  static BOOL CALLBACK Collect(HWND window, LPARAM list) {
-    if (IsWindowVisible(window) && IsWindowEnabled(window)) {
-      reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-      EnableWindow(window, FALSE);
-    }
-    return TRUE;
-  }
-  std::vector<HWND> windows_;
-};
 
 struct DialogRun {
   DialogRun(TfrmOptions& f, ThreadWindowsDisabled& d) : form(f), disabled(d) {}
@@ -60,35 +29,8 @@ struct DialogRun {
 constexpr DWORD kStyle = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 
-// An in-memory template without items: the controls are created in exact pixels on
-// WM_INITDIALOG, which dialog units could not give.
 std::vector<WORD> DialogTemplate(const TfrmOptions& form) {
-  std::vector<WORD> t;
-  const auto dword = [&t](DWORD value) {
-    t.push_back(LOWORD(value));
-    t.push_back(HIWORD(value));
-  };
-  const auto text = [&t](const std::u16string& s) {
-    for (char16_t c : s) t.push_back(c);
-    t.push_back(0);
-  };
-  dword(kStyle);
-  dword(kExStyle);
-  for (WORD word : {0, 0, 0, 100, 50}) t.push_back(word);  // no items; x, y, cx, cy set later
-  t.push_back(0);                                         // no menu
-  t.push_back(0);                                         // the standard class
-  text(form.Caption);
-  t.push_back(8);  // points, replaced by the form's font in pixels
-  text(form.FontName);
-  return t;
-}
-
-void PlaceWindow(HWND dialog, const TfrmOptions& form) {
-  RECT frame{0, 0, form.ClientWidth, form.ClientHeight};
-  AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  SetWindowPos(dialog, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  return EmptyDialogTemplate(kStyle, kExStyle, form.Caption, form.FontName);
 }
 
 HWND CreateControl(HWND dialog, const DialogControl& control, HFONT font) {
@@ -183,7 +125,7 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
     if (message == WM_INITDIALOG) {
       auto* run = reinterpret_cast<DialogRun*>(lParam);
       SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-      PlaceWindow(dialog, run->form);
+      CenterOnScreen(dialog, run->form.ClientWidth, run->form.ClientHeight);
       BuildControls(dialog, *run);
       try {
         run->form.FormShow();

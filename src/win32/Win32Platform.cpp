@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "win32/AboutDialog.h"
 #include "win32/GdiFontRasterizer.h"
 #include "win32/Win32BoardTimers.h"
 #include "win32/Win32BoardWindow.h"
@@ -30,8 +31,15 @@ platform::Platform& Win32Platform() {
   static Win32ThreadHooks hooks;
   static Win32BoardWindows boardWindows;
   static Win32BoardTimers timers;
-  static platform::Platform platform{
-      windows,      messages, hooks,    Win32FileStore(), Win32AnsiCodePage(), Win32OptionsDialogView(),
-      boardWindows, timers,   GdiText()};
+  static platform::Platform platform{windows,
+                                     messages,
+                                     hooks,
+                                     Win32FileStore(),
+                                     Win32AnsiCodePage(),
+                                     Win32OptionsDialogView(),
+                                     Win32AboutDialogView(),
+                                     boardWindows,
+                                     timers,
+                                     GdiText()};
   return platform;
 }

@@ -34,7 +34,8 @@ pictavo_e2e_exit(host_script_error 2 "script error at line 3: unknown command no
 add_test(NAME e2e_exports
          COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DDLL=$<TARGET_FILE:Pictavo>
                  -DMODULE=Pictavo.dll.plplug -P ${E2E_DIR}/CheckExports.cmake)
-foreach(scenario lifecycle get_data second_start options_before_start short_events options_dialog)
+foreach(scenario lifecycle get_data second_start options_before_start short_events options_dialog
+                about_dialog)
   pictavo_e2e(${scenario} Pictavo)
 endforeach()
 pictavo_e2e(no_main_window Pictavo --main-class TfOtherClient)

@@ -2,6 +2,7 @@
 // The headless platform for the plug-in's tests; it exists in the native build only.
 #ifndef PICTAVO_WIN32
 
+#include "headless/HeadlessAboutDialogView.h"
 #include "headless/HeadlessBoardWindows.h"
 #include "headless/HeadlessMessageBoxes.h"
 #include "headless/HeadlessSettings.h"
@@ -18,9 +19,10 @@ struct HeadlessPlatform {
   HeadlessFileStore files;
   HeadlessAnsiCodePage ansi;
   HeadlessOptionsDialogView optionsView;
+  HeadlessAboutDialogView aboutView;
   HeadlessBoardWindows boardWindows{windows};
   HeadlessTimers timers;
-  platform::Platform platform{windows, messages, hooks, files, ansi, optionsView, boardWindows, timers};
+  platform::Platform platform{windows, messages, hooks, files, ansi, optionsView, aboutView, boardWindows, timers};
 };
 
 #endif

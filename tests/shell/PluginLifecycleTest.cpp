@@ -193,6 +193,21 @@ TEST_F(PluginLifecycle, OptionsNeedAStartedPlugin) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(PluginLifecycle, AboutNeedsNoStartAndAsksNothingOfTheHost) {
+  plugin.PluginShowAbout();
+  EXPECT_EQ(aboutView.shown, 1);
+  ASSERT_EQ(Start(), 1);
+  const std::size_t requests = host.requests.size(), queries = host.queries.size();
+  plugin.PluginShowAbout();
+  EXPECT_EQ(aboutView.shown, 2);
+  plugin.PluginStop();
+  plugin.PluginShowAbout();
+  EXPECT_EQ(aboutView.shown, 3);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(host.requests.size(), requests);
+  EXPECT_EQ(host.queries.size(), queries);
+}
+
 TEST_F(PluginLifecycle, ReportsReachTheHostFromStartOn) {
   ReportError(u"before", u"x()");
   EXPECT_TRUE(host.requests.empty());

@@ -10,6 +10,7 @@
 #include "dialogs/Options.h"
 #include "engine/Exception.h"
 #include "support/FakeSettingsPlatform.h"
+#include "win32/DialogChecks.h"
 #include "win32/Win32Settings.h"
 
 namespace {
@@ -144,29 +145,9 @@ class OptionsDialogTest : public testing::Test {
   SettingsFile settings{u"C:\\p\\Pictavo.ini", files, ansi};
 };
 
-RECT ClientBounds(HWND dialog, int id) {
-  RECT r;
-  GetWindowRect(GetDlgItem(dialog, id), &r);
-  MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-  return r;
-}
-
-std::wstring Text(HWND window) {
-  wchar_t text[256] = {};
-  GetWindowTextW(window, text, 256);
-  return text;
-}
-
 TEST_F(OptionsDialogTest, LooksAsDesigned) {
   Run([](HWND dialog) {
-    RECT client;
-    GetClientRect(dialog, &client);
-    EXPECT_EQ(client.right, 312);
-    EXPECT_EQ(client.bottom, 137);
-    RECT frame;
-    GetWindowRect(dialog, &frame);
-    EXPECT_NEAR((frame.left + frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
-    EXPECT_NEAR((frame.top + frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+    ExpectCentredClient(dialog, 312, 137);
     const LONG style = GetWindowLongW(dialog, GWL_STYLE);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
