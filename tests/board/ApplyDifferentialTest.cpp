@@ -47,18 +47,7 @@ std::string Printable(std::u16string_view text) {
   return ::testing::AssertionSuccess();
 }
 
-class ApplyDifferential : public BoardTest, public testing::WithParamInterface<std::uint32_t> {
- protected:
-  void SetUp() override {
-    BoardTest::SetUp();
-    engine->SetFontRasterizer(&boxes);
-  }
-  void TearDown() override {
-    engine->SetFontRasterizer(nullptr);
-    BoardTest::TearDown();
-  }
-  BoxFontRasterizer boxes;
-};
+class ApplyDifferential : public BoxTextBoardTest, public testing::WithParamInterface<std::uint32_t> {};
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ApplyDifferential, testing::Values(1u, 2u, 3u));
 

@@ -34,21 +34,18 @@ TRect DrawnRect(const TfmPictavo& board) {
   return r;
 }
 
-class ApplyPaintMessage : public BoardTest, public testing::WithParamInterface<Way> {
+class ApplyPaintMessage : public BoxTextBoardTest, public testing::WithParamInterface<Way> {
  protected:
   void SetUp() override {
-    BoardTest::SetUp();
-    engine->SetFontRasterizer(&boxes);
+    BoxTextBoardTest::SetUp();
     board = NewBoard();
   }
   void TearDown() override {
     board.reset();
-    engine->SetFontRasterizer(nullptr);
-    BoardTest::TearDown();
+    BoxTextBoardTest::TearDown();
   }
   void Apply(std::u16string_view payload) { board->ApplyPaintMessage(Message(payload), GetParam()); }
 
-  BoxFontRasterizer boxes;
   std::unique_ptr<TfmPictavo> board;
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplyTranscript.h"
 #include "board/BoardServices.h"
 #include "board/Pictavo.h"
 #include "engine/CommonGraphics.h"
@@ -158,4 +159,18 @@ class BoardTest : public testing::Test {
   FakeView view;
   FakeHostWindows hostWindows;
   std::vector<ErrorRecord> errors;
+};
+
+// A board test whose engine draws text as boxes, so text commands need no fonts.
+class BoxTextBoardTest : public BoardTest {
+ protected:
+  void SetUp() override {
+    BoardTest::SetUp();
+    engine->SetFontRasterizer(&boxes);
+  }
+  void TearDown() override {
+    engine->SetFontRasterizer(nullptr);
+    BoardTest::TearDown();
+  }
+  BoxFontRasterizer boxes;
 };

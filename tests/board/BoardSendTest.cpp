@@ -18,16 +18,8 @@ using Act = std::function<void(TfmPictavo&)>;
 // Windows colour values (0x00BBGGRR).
 constexpr std::int32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0x0000FF, kBlue = 0xFF0000;
 
-class BoardSend : public BoardTest {
+class BoardSend : public BoxTextBoardTest {
  protected:
-  void SetUp() override {
-    BoardTest::SetUp();
-    engine->SetFontRasterizer(&boxes);
-  }
-  void TearDown() override {
-    engine->SetFontRasterizer(nullptr);
-    BoardTest::TearDown();
-  }
 
   // A board whose posts land in posts, each as "channel <name>: <text>" or
   // "private <user>: <text>".
@@ -42,7 +34,6 @@ class BoardSend : public BoardTest {
     return board;
   }
 
-  BoxFontRasterizer boxes;
   std::vector<std::u16string> posts;
 };
 
