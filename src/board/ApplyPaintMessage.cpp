@@ -240,7 +240,6 @@ TRect TCommandApplier::DrawFill(const TFillCommand& c) {
   // The local gesture in progress must not bound the region: the fill sees the picture
   // and the history layers, as the sender saw them.
   const THiddenLayer hidden(board_.PreviewLayer());
-  TRect touched;
   if (FullPicture()) {
     const TBitmap32 composite = board_.ComposedPicture();
     board_.Graphics().FloodFill(c.X, c.Y, 20, composite, *operation_, *source_);
