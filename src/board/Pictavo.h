@@ -21,8 +21,9 @@
 // the host's UI thread.
 class TfmPictavo : public TForm {
  public:
-  static constexpr std::int32_t PictureWidth = 800;
-  static constexpr std::int32_t PictureHeight = 600;
+  // The picture is the size of the engine's off-screen image.
+  static constexpr std::int32_t PictureWidth = TdmCommonGraphics::PictureWidth;
+  static constexpr std::int32_t PictureHeight = TdmCommonGraphics::PictureHeight;
   static constexpr std::int32_t LayerCount = 5;
   static constexpr std::int32_t PreviewLayerIndex = 4;
   static constexpr std::int32_t HistoryLayerCount = 4;
