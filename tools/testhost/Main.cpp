@@ -1,7 +1,7 @@
 // testhost: a stand-in for the chat client that hosts the plug-in. It creates the host's
 // windows, loads the plug-in DLL and plays a script of host events, user actions and
 // expectations. Exit code: 0 passed, 1 an expectation failed, 2 script or usage error,
-// 3 timeout.
+// 3 timeout, 4 a crash.
 #include <windows.h>
 
 #include <cstdio>
@@ -12,6 +12,7 @@
 #include "HostLog.h"
 #include "PluginLink.h"
 #include "Script.h"
+#include "StackCall.h"
 #include "Text.h"
 
 namespace {
@@ -19,10 +20,12 @@ namespace {
 const char kUsage[] =
     "usage: testhost --plugin DLL [--script FILE|-] [--settings DIR] [--screenshot PATH]\n"
     "                [--set NAME=VALUE] [--main-class NAME] [--size WxH] [--timeout SECONDS]\n"
-    "                [--stay]\n"
+    "                [--stack-offset 0|4|8|12] [--stay]\n"
     "  --settings DIR     the plug-in's folder (query 2010); default: a fresh one, removed at exit\n"
     "  --screenshot PATH  the script's ${SCREENSHOT}; --set NAME=VALUE: its ${NAME}\n"
     "  --main-class NAME  the main window's class instead of TfChatClient\n"
+    "  --stack-offset N   call the plug-in and run the message loop with the stack pointer\n"
+    "                     N bytes past a 16-byte boundary, as hosts of other compilers do\n"
     "  --stay             after the script, run until the main window is closed\n"
     "  --timeout SECONDS  give up after that long (default 60, 0: never)\n";
 
@@ -71,6 +74,24 @@ void RemoveFolder(const std::wstring& dir) {
   RemoveDirectoryW(dir.c_str());
 }
 
+// A crash of the plug-in ends the run at once with where it happened, instead of a
+// debugger waiting for the test's timeout.
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info) {
+  const EXCEPTION_RECORD& e = *info->ExceptionRecord;
+  HMODULE module = nullptr;
+  wchar_t name[MAX_PATH] = L"?";
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     static_cast<LPCWSTR>(e.ExceptionAddress), &module);
+  if (module) GetModuleFileNameW(module, name, MAX_PATH);
+  std::wstring file = name;
+  file = file.substr(file.find_last_of(L"\\/") + 1);
+  fprintf(stdout, "testhost: crashed: exception %08lX at %s+0x%lx\n", e.ExceptionCode, ToUtf8(file).c_str(),
+          static_cast<unsigned long>(reinterpret_cast<uintptr_t>(e.ExceptionAddress) -
+                                     reinterpret_cast<uintptr_t>(module)));
+  fflush(stdout);
+  ExitProcess(4);
+}
+
 int Usage(const std::string& problem) {
   fprintf(stderr, "testhost: %s\n%s", problem.c_str(), kUsage);
   return 2;
@@ -93,28 +114,42 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (!hasValue) return Usage("missing value of " + ToUtf8(arg));
     ++i;
-    if (arg == L"--plugin") pluginPath = WindowsPath(value);
-    else if (arg == L"--script") scriptPath = value;
-    else if (arg == L"--settings") settingsDir = WindowsPath(value);
-    else if (arg == L"--screenshot") variables["SCREENSHOT"] = ToUtf8(value);
-    else if (arg == L"--main-class") mainClass = value;
-    else if (arg == L"--timeout") timeoutSeconds = DWORD(_wtoi(value.c_str()));
-    else if (arg == L"--size" && swscanf(value.c_str(), L"%dx%d", &width, &height) == 2) continue;
+    if (arg == L"--plugin")
+      pluginPath = WindowsPath(value);
+    else if (arg == L"--script")
+      scriptPath = value;
+    else if (arg == L"--settings")
+      settingsDir = WindowsPath(value);
+    else if (arg == L"--screenshot")
+      variables["SCREENSHOT"] = ToUtf8(value);
+    else if (arg == L"--main-class")
+      mainClass = value;
+    else if (arg == L"--timeout")
+      timeoutSeconds = DWORD(_wtoi(value.c_str()));
+    else if (arg == L"--stack-offset" && (value == L"0" || value == L"4" || value == L"8" || value == L"12"))
+      StackCall::SetOffset(_wtoi(value.c_str()));
+    else if (arg == L"--size" && swscanf(value.c_str(), L"%dx%d", &width, &height) == 2)
+      continue;
     else if (arg == L"--set" && value.find(L'=') != std::wstring::npos)
       variables[ToUtf8(value.substr(0, value.find(L'=')))] = ToUtf8(value.substr(value.find(L'=') + 1));
-    else return Usage("bad option " + ToUtf8(arg) + " " + ToUtf8(value));
+    else
+      return Usage("bad option " + ToUtf8(arg) + " " + ToUtf8(value));
   }
   if (pluginPath.empty()) return Usage("--plugin is required");
 
   std::string scriptText;
   if (!scriptPath.empty() &&
-      !(scriptPath == L"-" ? ReadAll(stdin, scriptText) : ReadAll(_wfopen(WindowsPath(scriptPath).c_str(), L"rb"), scriptText)))
+      !(scriptPath == L"-" ? ReadAll(stdin, scriptText)
+                           : ReadAll(_wfopen(WindowsPath(scriptPath).c_str(), L"rb"), scriptText)))
     return Usage("cannot read the script " + ToUtf8(scriptPath));
+  SetUnhandledExceptionFilter(ReportCrash);
   if (timeoutSeconds && !stay) CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
 
   bool ownSettings = settingsDir.empty();
-  if (ownSettings) settingsDir = TemporaryFolder();
-  else CreateFolders(settingsDir);
+  if (ownSettings)
+    settingsDir = TemporaryFolder();
+  else
+    CreateFolders(settingsDir);
 
   ChatClient client;
   if (!client.Create(mainClass, width, height)) return Usage("cannot create the main window");
@@ -134,6 +169,9 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   Log().Add("loaded " + ToUtf8(pluginPath) + ", settings in " + ToUtf8(settingsDir));
+  if (StackCall::Offset())
+    Log().Add("stack offset " + std::to_string(StackCall::Offset()) + "; a window procedure dispatched from it sees " +
+              std::to_string(StackCall::ProbeWindowProcedure()));
   int result = script.Run();
   if (stay)
     while (!client.Closed()) script.PumpFor(100);

@@ -3,6 +3,7 @@
 #include "ChatClient.h"
 #include "HostBuffer.h"
 #include "HostLog.h"
+#include "StackCall.h"
 #include "Text.h"
 
 namespace {
@@ -17,6 +18,7 @@ constexpr int32_t kUnused = 1;
 
 bool PluginLink::Load(const std::wstring& path, std::string& error) {
   link = this;
+  path_ = path;
   module_ = LoadLibraryW(path.c_str());
   if (!module_) {
     error = "cannot load " + ToUtf8(path) + " (error " + std::to_string(GetLastError()) + ")";
@@ -43,27 +45,35 @@ bool PluginLink::Load(const std::wstring& path, std::string& error) {
 void PluginLink::Unload() {
   if (module_) FreeLibrary(module_);
   module_ = nullptr;
+  // A module that stays mapped keeps its old state into the next load, or pins itself
+  // for the life of the host.
+  if (Mapped()) Log().Error("the plug-in's module is still mapped after FreeLibrary");
   Log().Add("unloaded");
 }
 
+bool PluginLink::Mapped() const {
+  return !path_.empty() && GetModuleHandleW(path_.c_str()) != nullptr;
+}
+
 int32_t PluginLink::Start() {
-  int32_t result = start_(pluginId, reinterpret_cast<void*>(&HostProcess), reinterpret_cast<void*>(&HostGetData));
+  int32_t result =
+      StackCall::Call(start_, pluginId, reinterpret_cast<void*>(&HostProcess), reinterpret_cast<void*>(&HostGetData));
   Log().Add("start " + std::to_string(result));
   return result;
 }
 
 void PluginLink::Stop() {
-  stop_();
+  StackCall::Call(stop_);
   Log().Add("stopped");
 }
 
 void PluginLink::ShowOptions() {
-  showOptions_();
+  StackCall::Call(showOptions_);
   Log().Add("options closed");
 }
 
 void PluginLink::ShowAbout() {
-  showAbout_();
+  StackCall::Call(showAbout_);
   Log().Add("about returned");
 }
 
@@ -72,11 +82,11 @@ void PluginLink::Deliver(int32_t event, const std::vector<uint8_t>& bytes, int32
   Log().Add("event " + std::to_string(event) + (description.empty() ? "" : " " + description));
   // A buffer of exactly the event's size: a plug-in that reads past it reads past the heap block.
   std::vector<uint8_t> copy(bytes);
-  process_(event, copy.empty() ? nullptr : copy.data(), size);
+  StackCall::Call(process_, event, copy.empty() ? nullptr : copy.data(), size);
 }
 
 int32_t PluginLink::GetData(int32_t code, void* buffer, int32_t size) {
-  return getData_(code, 0, 0, buffer, size);
+  return StackCall::Call(getData_, code, 0, 0, buffer, size);
 }
 
 void PluginLink::FlushEchoes() {
@@ -87,13 +97,13 @@ void PluginLink::FlushEchoes() {
   }
 }
 
-std::vector<uint8_t> PluginLink::ChannelMessage(const std::wstring& sender, const std::wstring& channel,
-                                                int32_t kind, const std::wstring& text) {
+std::vector<uint8_t> PluginLink::ChannelMessage(const std::wstring& sender, const std::wstring& channel, int32_t kind,
+                                                const std::wstring& text) {
   return BufferWriter().Str(sender).Str(kAddress).Int(kUnused).Str(channel).Int(kind).Str(text).Bytes();
 }
 
-std::vector<uint8_t> PluginLink::PrivateMessage(const std::wstring& sender, const std::wstring& address,
-                                                int32_t kind, const std::wstring& text) {
+std::vector<uint8_t> PluginLink::PrivateMessage(const std::wstring& sender, const std::wstring& address, int32_t kind,
+                                                const std::wstring& text) {
   return BufferWriter().Str(sender).Str(address).Int(kUnused).Int(kind).Str(text).Bytes();
 }
 
@@ -101,9 +111,13 @@ std::vector<uint8_t> PluginLink::OwnName(const std::wstring& name) {
   return BufferWriter().Str(kAddress).Str(L"Parlino").Int(kUnused).Str(name).Bytes();
 }
 
-std::vector<uint8_t> PluginLink::OneString(const std::wstring& text) { return BufferWriter().Str(text).Bytes(); }
+std::vector<uint8_t> PluginLink::OneString(const std::wstring& text) {
+  return BufferWriter().Str(text).Bytes();
+}
 
-std::vector<uint8_t> PluginLink::OneInt(int32_t value) { return BufferWriter().Int(value).Bytes(); }
+std::vector<uint8_t> PluginLink::OneInt(int32_t value) {
+  return BufferWriter().Int(value).Bytes();
+}
 
 void PluginLink::CheckId(int32_t id, const char* callback) {
   if (id != pluginId)
@@ -148,8 +162,8 @@ void PluginLink::OnRequest(int32_t code, const void* buffer, int32_t length) {
       line += " bytes=" + Hex(static_cast<const uint8_t*>(buffer), buffer && length > 0 ? size_t(length) : 0);
   }
   if (!ok) {
-    Log().Error("malformed request " + std::to_string(code) + " (" + std::to_string(length) + " bytes): " +
-                Hex(static_cast<const uint8_t*>(buffer), buffer && length > 0 ? size_t(length) : 0));
+    Log().Error("malformed request " + std::to_string(code) + " (" + std::to_string(length) +
+                " bytes): " + Hex(static_cast<const uint8_t*>(buffer), buffer && length > 0 ? size_t(length) : 0));
     return;
   }
   if (code == 50 && !client_.Find(name)) line += " (channel not joined: not posted)";
@@ -166,15 +180,18 @@ void PluginLink::OnRequest(int32_t code, const void* buffer, int32_t length) {
 std::optional<std::wstring> PluginLink::Answer(int32_t code) const {
   if (auto it = overrides.find(code); it != overrides.end()) return it->second;
   switch (code) {
-    case 12: return ownName;
-    case 14: return client_.ActiveKey();
-    case 2010: return settingsDir;
+    case 12:
+      return ownName;
+    case 14:
+      return client_.ActiveKey();
+    case 2010:
+      return settingsDir;
   }
   return std::nullopt;
 }
 
-int32_t __stdcall PluginLink::HostGetData(int32_t pluginId, int32_t code, void* buffer, int32_t size,
-                                          int32_t zero1, int32_t zero2) {
+int32_t __stdcall PluginLink::HostGetData(int32_t pluginId, int32_t code, void* buffer, int32_t size, int32_t zero1,
+                                          int32_t zero2) {
   try {
     link->CheckId(pluginId, "HostGetData");
     if (zero1 != 0 || zero2 != 0)

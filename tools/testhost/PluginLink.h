@@ -20,6 +20,10 @@ class PluginLink {
   bool Load(const std::wstring& path, std::string& error);
   void Unload();
   bool Loaded() const { return module_ != nullptr; }
+  HMODULE Module() const { return module_; }
+  // Whether the DLL is still in the process, whoever holds it: after the last
+  // FreeLibrary it must be gone.
+  bool Mapped() const;
 
   int32_t Start();
   void Stop();
@@ -43,18 +47,18 @@ class PluginLink {
   int32_t pluginId = 4711;
 
   // Event buffers in the host's layouts.
-  static std::vector<uint8_t> ChannelMessage(const std::wstring& sender, const std::wstring& channel,
-                                             int32_t kind, const std::wstring& text);
-  static std::vector<uint8_t> PrivateMessage(const std::wstring& sender, const std::wstring& address,
-                                             int32_t kind, const std::wstring& text);
+  static std::vector<uint8_t> ChannelMessage(const std::wstring& sender, const std::wstring& channel, int32_t kind,
+                                             const std::wstring& text);
+  static std::vector<uint8_t> PrivateMessage(const std::wstring& sender, const std::wstring& address, int32_t kind,
+                                             const std::wstring& text);
   static std::vector<uint8_t> OwnName(const std::wstring& name);
   static std::vector<uint8_t> OneString(const std::wstring& text);
   static std::vector<uint8_t> OneInt(int32_t value);
 
  private:
   static int32_t __stdcall HostProcess(int32_t pluginId, int32_t code, void* buffer, int32_t length);
-  static int32_t __stdcall HostGetData(int32_t pluginId, int32_t code, void* buffer, int32_t size,
-                                       int32_t zero1, int32_t zero2);
+  static int32_t __stdcall HostGetData(int32_t pluginId, int32_t code, void* buffer, int32_t size, int32_t zero1,
+                                       int32_t zero2);
   void OnRequest(int32_t code, const void* buffer, int32_t length);
   std::optional<std::wstring> Answer(int32_t code) const;
   void CheckId(int32_t pluginId, const char* callback);
@@ -65,6 +69,7 @@ class PluginLink {
   using GetDataFn = int32_t(__stdcall*)(int32_t, int32_t, int32_t, void*, int32_t);
 
   ChatClient& client_;
+  std::wstring path_;
   HMODULE module_ = nullptr;
   StartFn start_ = nullptr;
   VoidFn stop_ = nullptr, showOptions_ = nullptr, showAbout_ = nullptr;

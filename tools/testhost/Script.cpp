@@ -11,6 +11,7 @@
 #include "HostLog.h"
 #include "HostMenu.h"
 #include "PluginLink.h"
+#include "StackCall.h"
 #include "Text.h"
 
 namespace {
@@ -112,10 +113,12 @@ void Script::Load(const std::string& text) {
 void Script::Pump() {
   for (int round = 0; round < 100; ++round) {
     MSG msg;
-    for (int n = 0; n < 100000 && PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); ++n) {
-      if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
+    // Through StackCall, so hooks and window procedures run from the chosen stack
+    // where the system passes it on.
+    for (int n = 0; n < 100000 && StackCall::Call(&PeekMessageW, &msg, nullptr, 0, 0, PM_NOREMOVE); ++n) {
+      if (!StackCall::Call(&PeekMessageW, &msg, nullptr, 0, 0, PM_REMOVE)) continue;
+      StackCall::Call(&TranslateMessage, &msg);
+      StackCall::Dispatch(&msg, link_.Module());
     }
     if (!running_) return;
     link_.FlushEchoes();
@@ -197,6 +200,14 @@ void Script::Define() {
     link_.Stop();
   };
   c["unload"] = [this](Args&) { link_.Unload(); };
+  // load: the same DLL again after an unload, as a host does when the plug-in is
+  // switched off and on.
+  c["load"] = [this](Args&) {
+    if (link_.Loaded()) throw ScriptError("load: the plug-in is loaded");
+    std::string error;
+    if (!link_.Load(WindowsPath(FromUtf8(variables.at("PLUGIN"))), error)) throw ScriptError("load: " + error);
+    Log().Add("loaded again");
+  };
   c["show-options"] = [this](Args&) { link_.ShowOptions(); };
   c["show-about"] = [this](Args&) { link_.ShowAbout(); };
   // get-data CODE SIZE RESULT [int N | string TEXT | untouched]: the buffer starts
