@@ -183,7 +183,10 @@ TRect StretchLinear(TBitmap32& dst, const TRect& target, const TBitmap32& src) {
     return area;
   }
   // The engine is used from one thread; the caches only save recomputing the weights.
-  static thread_local TPreparedAxis columnCache, rowCache;
+  // Plain statics, not thread_local: a thread-local with a destructor pins the DLL in
+  // the process (the runtime keeps it loaded until a thread exit that never comes), so
+  // the host could never unload the plug-in.
+  static TPreparedAxis columnCache, rowCache;
   const TPreparedAxis& columns =
       Prepared(columnCache, src.Width(), target.Width(), area.Left - target.Left, area.Right - target.Left);
   const TPreparedAxis& rows =
@@ -194,7 +197,7 @@ TRect StretchLinear(TBitmap32& dst, const TRect& target, const TBitmap32& src) {
   const std::int32_t firstColumn = cx.First.front();
   const std::int32_t lastColumn = cx.First.back() + cx.Count.back();
   const std::size_t bytes = std::size_t(lastColumn - firstColumn) * 4;
-  static thread_local std::vector<std::uint8_t> column;
+  static std::vector<std::uint8_t> column;
   column.assign(bytes + 8, 0);  // + 8: the two-tap loads may read one pixel past the end
   for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
     const std::size_t r = std::size_t(y - area.Top);
