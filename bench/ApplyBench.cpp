@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "../tests/board/ApplyTranscript.h"
 #include "board/Pictavo.h"
 #include "engine/CommonGraphics.h"
 #include "headless/FreeTypeFontRasterizer.h"
 #include "protocol/PaintMessage.h"
+#include "support/TranscriptGenerator.h"
 
 namespace {
 

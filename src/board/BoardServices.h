@@ -1,38 +1,15 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <string>
 #include <string_view>
+
+#include "platform/HostWindows.h"
+#include "platform/Timers.h"
 
 class TControl;
 
 // What a board needs from outside, each as small as its callers need it. The Win32 layer
 // implements them over real timers, windows and the settings file; tests use fakes.
-
-// A window handle of the host (0 for none).
-using TWindowHandle = std::uintptr_t;
-
-// A message-driven timer of the UI thread: its event runs between other events, never
-// inside them.
-class BoardTimer {
- public:
-  virtual ~BoardTimer() = default;
-  virtual void SetInterval(std::uint32_t milliseconds) = 0;
-  // Enabling (re)starts the countdown from now; disabling stops it.
-  virtual void SetEnabled(bool enabled) = 0;
-  virtual bool Enabled() const = 0;
-};
-
-class BoardTimers {
- public:
-  virtual ~BoardTimers() = default;
-  // A new timer, stopped, with the given interval; onTimer runs at each expiry while
-  // the timer is enabled. Freeing the timer stops it.
-  virtual std::unique_ptr<BoardTimer> CreateTimer(std::uint32_t milliseconds, std::function<void()> onTimer) = 0;
-  // Milliseconds since system start, wrapping at 2^32.
-  virtual std::uint32_t TickCount() = 0;
-};
 
 // The per-board preferences in the settings store, one section per board.
 class BoardSettings {
@@ -44,15 +21,6 @@ class BoardSettings {
   virtual void WriteBool(std::u16string_view section, std::u16string_view key, bool value) = 0;
   // Writes the whole store to disk; throws Exception on failure.
   virtual void UpdateFile() = 0;
-};
-
-// The host window that shares the panel with the board (the chat text).
-class BoardHostWindows {
- public:
-  virtual ~BoardHostWindows() = default;
-  virtual bool IsWindow(TWindowHandle window) = 0;
-  virtual void MoveWindow(TWindowHandle window, std::int32_t left, std::int32_t top, std::int32_t width,
-                          std::int32_t height, bool repaint) = 0;
 };
 
 // The real window of the board, as far as the model asks things of it.
@@ -71,11 +39,11 @@ class BoardView {
 
 // Everything is optional: a board without settings neither loads nor saves preferences,
 // without timers it has no preview throttle and no button refresh, without a view it is a
-// model only.
+// model only. HostWindows moves the chat view that shares the panel with the board.
 struct BoardServices {
   BoardSettings* Settings = nullptr;
-  BoardTimers* Timers = nullptr;
-  BoardHostWindows* HostWindows = nullptr;
+  platform::Timers* Timers = nullptr;
+  platform::HostWindows* HostWindows = nullptr;
   BoardView* View = nullptr;
   // Resolves a negative (system) Windows colour value: index = value & 0xFF; answers
   // a Windows colour 0x00BBGGRR. Without it system colours resolve to black.

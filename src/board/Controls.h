@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardServices.h"
 #include "engine/Bitmap32.h"
 #include "engine/CommonGraphics.h"
 #include "engine/Geometry.h"
+#include "platform/Timers.h"
 
 // The board window's components as plain state. A view (Win32, or headless in tests)
 // creates the real controls, mirrors this state and turns user input into calls of the
@@ -230,5 +230,5 @@ class TTimerComponent : public TComponent {
  public:
   using TComponent::TComponent;
   std::uint32_t Interval = 0;
-  std::unique_ptr<BoardTimer> Timer;
+  std::unique_ptr<platform::Timer> Timer;
 };

@@ -34,7 +34,7 @@ void TfmPictavo::FormResize() {
 
 void TfmPictavo::MoveChatWindow(std::int32_t top, std::int32_t width, std::int32_t height) {
   if (ChatWindow == 0 || services_.HostWindows == nullptr) return;
-  services_.HostWindows->MoveWindow(ChatWindow, 0, top, width, std::max(height, 0), true);
+  services_.HostWindows->MoveWindow(ChatWindow, {0, top, width, top + std::max(height, 0)}, true);
 }
 
 void TfmPictavo::FitToHostPanel() {

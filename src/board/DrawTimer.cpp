@@ -1,6 +1,6 @@
 #include "board/DrawTimer.h"
 
-TDrawTimer::TDrawTimer(BoardTimers* timers, std::function<void()> onTimer)
+TDrawTimer::TDrawTimer(platform::Timers* timers, std::function<void()> onTimer)
     : timers_(timers), onTimer_(std::move(onTimer)) {
   if (timers_ != nullptr) timer_ = timers_->CreateTimer(IntervalMs, [this] { Fire(); });
 }

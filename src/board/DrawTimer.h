@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardServices.h"
 #include "engine/Geometry.h"
+#include "platform/Timers.h"
 
 // The board's preview timer: it holds the pending shape of the gesture in progress and
 // throttles its drawing to about one per 20 ms. The fields keep their values between
@@ -19,7 +19,7 @@ class TDrawTimer {
   static constexpr std::uint32_t QuietMs = 10;
 
   // Created stopped; onTimer is the board's preview drawing.
-  TDrawTimer(BoardTimers* timers, std::function<void()> onTimer);
+  TDrawTimer(platform::Timers* timers, std::function<void()> onTimer);
 
   std::uint32_t LastTick = 0;
   std::int32_t X1 = 0, Y1 = 0;
@@ -49,8 +49,8 @@ class TDrawTimer {
  private:
   void Fire();
 
-  BoardTimers* timers_;
+  platform::Timers* timers_;
   std::function<void()> onTimer_;
-  std::unique_ptr<BoardTimer> timer_;
+  std::unique_ptr<platform::Timer> timer_;
   bool running_ = false;
 };

@@ -118,7 +118,7 @@ void TfmPictavo::FormDestroy() {
     std::int32_t width = 0, height = 0;
     if (GetHostPanelSize) GetHostPanelSize(width, height);
     // A failed size query answers 0 x 0: the chat text would vanish, so it keeps its place.
-    if (width > 0 && height > 0) services_.HostWindows->MoveWindow(ChatWindow, 0, 0, width, height, true);
+    if (width > 0 && height > 0) services_.HostWindows->MoveWindow(ChatWindow, {0, 0, width, height}, true);
   });
   DestroyStep([&] { SavePreferences(); });
   UpdateTimer.Timer.reset();

@@ -96,7 +96,7 @@ class TfmPictavo : public TForm {
   bool TextEditing = false;
   std::uint8_t TextButton = 0;  // TMouseButton
   std::u16string BoardKey;
-  TWindowHandle ChatWindow = 0;
+  platform::WindowHandle ChatWindow = 0;
   bool Splitting = false;
   std::int32_t SplitStartY = 0;
   std::int32_t SplitStartHeight = 0;

@@ -73,7 +73,7 @@ std::u16string HintToPlainText(std::u16string_view html) {
   return text;
 }
 
-void ShowOptionsDialog(SettingsFile& settings, platform::OptionsDialogView& view) {
+void ShowOptionsDialog(SettingsFile& settings, OptionsDialogView& view) {
   TfrmOptions form(settings);
   view.ShowModal(form);
 }

@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogs/OptionsDialogView.h"
 #include "dialogs/SettingsFile.h"
 #include "engine/Geometry.h"
 #include "platform/ModalResult.h"
-#include "platform/OptionsDialogView.h"
 
 // Control ids of the options dialog's controls, stable so that scripts can find them
 // (GetDlgItem, WM_SETTEXT, BM_CLICK). The Win32 dialog has the class "#32770" and the
@@ -76,4 +76,4 @@ class TfrmOptions {
 std::u16string HintToPlainText(std::u16string_view html);
 
 // PluginShowOptions' work once the plug-in is started: the dialog, shown modally.
-void ShowOptionsDialog(SettingsFile& settings, platform::OptionsDialogView& view);
+void ShowOptionsDialog(SettingsFile& settings, OptionsDialogView& view);

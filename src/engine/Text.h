@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/Bitmap32.h"
-#include "platform/FontRasterizer.h"
+#include "engine/FontRasterizer.h"
 
 struct TTextBlock {
   std::int32_t Width = 0;  // block size: the text plus one space

@@ -1,7 +1,5 @@
 #include "engine/Texture.h"
 
-#include "engine/CommonGraphics.h"
-
 namespace {
 
 // Value of a run of hexadecimal digits (either case), or -1 when any is not one.
@@ -35,22 +33,12 @@ std::u16string Hex(std::uint32_t v, int minDigits) {
   return std::u16string(buffer + 8 - n, buffer + 8);
 }
 
-const TBitmap32List& CurrentTextures() {
-  static const TBitmap32List none;
-  const TdmCommonGraphics* engine = TdmCommonGraphics::Current();
-  return engine ? engine->lTextures : none;
-}
-
 }  // namespace
 
 void TTexture::SetColor(TColor32 c) {
   Color = c;
   TextureIndex = -1;
   IsColor = true;
-}
-
-void TTexture::SetTextureIndex(std::int32_t i) {
-  SetTextureIndex(i, CurrentTextures());
 }
 
 void TTexture::SetTextureIndex(std::int32_t i, const TBitmap32List& textures) {
@@ -83,10 +71,6 @@ std::u16string TTexture::ToText() const {
   token.append(colour);
   token.resize(6);
   return token;
-}
-
-void TTexture::FromText(std::u16string_view s) {
-  FromText(s, CurrentTextures());
 }
 
 void TTexture::FromText(std::u16string_view s, const TBitmap32List& textures) {

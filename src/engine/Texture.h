@@ -18,9 +18,7 @@ class TTexture {
   std::int32_t TextureIndex = -1;
 
   void SetColor(TColor32 c);
-  // Index into the texture list of the current engine; out of range (or no engine)
-  // changes nothing.
-  void SetTextureIndex(std::int32_t i);
+  // Index into a texture list (the engine's lTextures); out of range changes nothing.
   void SetTextureIndex(std::int32_t i, const TBitmap32List& textures);
   // Copies source pixel for pixel; IsColor becomes false even when the copy throws.
   void AssignTexture(const TBitmap32& source);
@@ -30,7 +28,6 @@ class TTexture {
   // hexadecimal) or "T" + index digits + the colour digits, cut to six.
   std::u16string ToText() const;
   // Reads a token; shorter than six characters: no change; an unreadable colour: white;
-  // a texture token with an unreadable or unknown index: no change.
-  void FromText(std::u16string_view s);
+  // a texture token with an unreadable or unknown index (in textures): no change.
   void FromText(std::u16string_view s, const TBitmap32List& textures);
 };

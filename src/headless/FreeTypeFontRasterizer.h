@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/FontRasterizer.h"
+#include "engine/FontRasterizer.h"
 
 // Text natively: FreeType glyphs in monochrome, faces found through fontconfig. The
 // board's nine font names are mapped to Debian's free stand-ins (Arial to Liberation

@@ -5,7 +5,7 @@
 
 namespace {
 
-class HeadlessBoardWindow : public platform::BoardWindow {
+class HeadlessBoardWindow : public BoardWindow {
  public:
   HeadlessBoardWindow(HeadlessBoardWindows& owner, HeadlessWindows& windows, platform::WindowHandle parent)
       : owner_(owner), windows_(windows) {
@@ -23,7 +23,7 @@ class HeadlessBoardWindow : public platform::BoardWindow {
 
   void Sync() override {
     if (board_ == nullptr || handle_ == 0 || !windows_.Exists(handle_)) return;
-    windows_.MoveWindow(handle_, board_->BoundsRect());
+    windows_.MoveWindow(handle_, board_->BoundsRect(), true);
     windows_.ShowWindow(handle_, board_->Visible);
     if (board_->iDrawArea.ChangeCount() != changes_) {
       changes_ = board_->iDrawArea.ChangeCount();
@@ -46,7 +46,7 @@ class HeadlessBoardWindow : public platform::BoardWindow {
 
 }  // namespace
 
-std::unique_ptr<platform::BoardWindow> HeadlessBoardWindows::Create(platform::WindowHandle parent) {
+std::unique_ptr<BoardWindow> HeadlessBoardWindows::Create(platform::WindowHandle parent) {
   if (!failCreate.empty()) throw Exception(failCreate);
   return std::make_unique<HeadlessBoardWindow>(*this, windows_, parent);
 }

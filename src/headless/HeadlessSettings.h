@@ -3,9 +3,9 @@
 #include <string>
 
 #include "dialogs/Options.h"
+#include "dialogs/OptionsDialogView.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/OptionsDialogView.h"
 
 // Real files: a Windows path's backslashes become '/' (so "C:\x\Pictavo.ini" is the
 // relative path "C:/x/Pictavo.ini"). The atomic write goes through a temporary file in the
@@ -26,7 +26,7 @@ class HeadlessAnsiCodePage : public platform::AnsiCodePage {
 
 // A scripted options dialog: the script sees the dialog as shown (after FormShow), may
 // change the edits' texts and says how the dialog closes.
-class HeadlessOptionsDialogView : public platform::OptionsDialogView {
+class HeadlessOptionsDialogView : public OptionsDialogView {
  public:
   struct Session {
     std::u16string channel;       // the edits' texts; start as shown

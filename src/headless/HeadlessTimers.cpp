@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-class HeadlessTimers::Timer : public BoardTimer {
+class HeadlessTimers::Timer : public platform::Timer {
  public:
   Timer(HeadlessTimers& owner, std::uint32_t interval, std::function<void()> onTimer)
       : owner_(owner), interval_(interval), onTimer_(std::move(onTimer)) {
@@ -35,7 +35,8 @@ class HeadlessTimers::Timer : public BoardTimer {
   std::uint32_t due_ = 0;
 };
 
-std::unique_ptr<BoardTimer> HeadlessTimers::CreateTimer(std::uint32_t milliseconds, std::function<void()> onTimer) {
+std::unique_ptr<platform::Timer> HeadlessTimers::CreateTimer(std::uint32_t milliseconds,
+                                                             std::function<void()> onTimer) {
   return std::make_unique<Timer>(*this, milliseconds, std::move(onTimer));
 }
 

@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "board/BoardServices.h"
+#include "platform/Timers.h"
 
 // Timers on a manual clock: Advance moves the time on and fires, millisecond by
 // millisecond, every enabled timer that is due, in the order the timers were made.
-class HeadlessTimers : public BoardTimers {
+class HeadlessTimers : public platform::Timers {
  public:
-  std::unique_ptr<BoardTimer> CreateTimer(std::uint32_t milliseconds, std::function<void()> onTimer) override;
+  std::unique_ptr<platform::Timer> CreateTimer(std::uint32_t milliseconds, std::function<void()> onTimer) override;
   std::uint32_t TickCount() override { return now_; }
 
   void Advance(std::uint32_t milliseconds);

@@ -57,7 +57,7 @@ bool HeadlessWindows::WindowRect(platform::WindowHandle window, TRect& rect) {
   return true;
 }
 
-void HeadlessWindows::MoveWindow(platform::WindowHandle window, const TRect& bounds) {
+void HeadlessWindows::MoveWindow(platform::WindowHandle window, const TRect& bounds, bool) {
   if (Exists(window)) windows.at(window).bounds = bounds;
 }
 

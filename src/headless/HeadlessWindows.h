@@ -29,9 +29,11 @@ class HeadlessWindows : public platform::HostWindows {
   std::vector<platform::WindowHandle> TopLevelWindows(const std::u16string& className) override;
   bool InCurrentProcess(platform::WindowHandle window) override;
   std::vector<platform::WindowHandle> ChildWindows(platform::WindowHandle parent, const std::u16string& className) override;
+  bool IsWindow(platform::WindowHandle window) override { return Exists(window); }
   bool IsVisible(platform::WindowHandle window) override;
   bool WindowRect(platform::WindowHandle window, TRect& rect) override;
-  void MoveWindow(platform::WindowHandle window, const TRect& bounds) override;
+  // Only the bounds change: in-memory windows have no pixels to repaint.
+  void MoveWindow(platform::WindowHandle window, const TRect& bounds, bool repaint) override;
   void ShowWindow(platform::WindowHandle window, bool visible) override;
 
  private:

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-ListedBoard::ListedBoard(std::unique_ptr<platform::BoardWindow> window, TdmCommonGraphics& graphics,
-                         BoardServices services, BoardTimers* timers)
+ListedBoard::ListedBoard(std::unique_ptr<BoardWindow> window, TdmCommonGraphics& graphics, BoardServices services,
+                         platform::Timers* timers)
     : window_(std::move(window)), timers_(timers, *this) {
   services.View = window_.get();
   services.Timers = timers != nullptr ? &timers_ : nullptr;
@@ -17,8 +17,8 @@ ListedBoard::~ListedBoard() {
   form_.reset();
 }
 
-std::unique_ptr<BoardTimer> ListedBoard::SyncingTimers::CreateTimer(std::uint32_t milliseconds,
-                                                                    std::function<void()> onTimer) {
+std::unique_ptr<platform::Timer> ListedBoard::SyncingTimers::CreateTimer(std::uint32_t milliseconds,
+                                                                         std::function<void()> onTimer) {
   return timers_->CreateTimer(milliseconds, [this, onTimer = std::move(onTimer)] {
     onTimer();
     board_.Sync();
@@ -35,7 +35,7 @@ ListedBoard* BoardList::Find(std::u16string_view key) {
   return nullptr;
 }
 
-ListedBoard* BoardList::FindByChatWindow(TWindowHandle chatWindow) {
+ListedBoard* BoardList::FindByChatWindow(platform::WindowHandle chatWindow) {
   // No window is nobody's chat view, though boards that are not docked hold it.
   if (chatWindow == 0) return nullptr;
   for (const auto& board : boards)

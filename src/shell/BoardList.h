@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "board/BoardWindows.h"
 #include "board/Pictavo.h"
-#include "platform/BoardWindows.h"
 
 // One open board: the board window's model and the real window that shows it. Every
 // timer event of the board brings the window up to date afterwards.
@@ -14,8 +14,8 @@ class ListedBoard {
  public:
   // Creates the board (FormCreate runs; it is hidden) with window as its view; the
   // services' timers are given by `timers`, the view by `window`.
-  ListedBoard(std::unique_ptr<platform::BoardWindow> window, TdmCommonGraphics& graphics, BoardServices services,
-              BoardTimers* timers);
+  ListedBoard(std::unique_ptr<BoardWindow> window, TdmCommonGraphics& graphics, BoardServices services,
+              platform::Timers* timers);
   // FormDestroy runs while the window still exists; the window goes, then the model.
   ~ListedBoard();
   ListedBoard(const ListedBoard&) = delete;
@@ -23,23 +23,23 @@ class ListedBoard {
 
   TfmPictavo& Form() { return *form_; }
   const TfmPictavo& Form() const { return *form_; }
-  platform::BoardWindow& Window() { return *window_; }
+  BoardWindow& Window() { return *window_; }
   void Sync() { window_->Sync(); }
 
  private:
   // The platform's timers, each event followed by a Sync of the window.
-  class SyncingTimers : public BoardTimers {
+  class SyncingTimers : public platform::Timers {
    public:
-    SyncingTimers(BoardTimers* timers, ListedBoard& board) : timers_(timers), board_(board) {}
-    std::unique_ptr<BoardTimer> CreateTimer(std::uint32_t milliseconds, std::function<void()> onTimer) override;
+    SyncingTimers(platform::Timers* timers, ListedBoard& board) : timers_(timers), board_(board) {}
+    std::unique_ptr<platform::Timer> CreateTimer(std::uint32_t milliseconds, std::function<void()> onTimer) override;
     std::uint32_t TickCount() override;
 
    private:
-    BoardTimers* timers_;
+    platform::Timers* timers_;
     ListedBoard& board_;
   };
 
-  std::unique_ptr<platform::BoardWindow> window_;
+  std::unique_ptr<BoardWindow> window_;
   SyncingTimers timers_;
   std::unique_ptr<TfmPictavo> form_;
 };
@@ -60,7 +60,7 @@ class BoardList {
   // The first board whose BoardKey is key (exact compare), or null.
   ListedBoard* Find(std::u16string_view key);
   // The first board docked over the chat window, or null.
-  ListedBoard* FindByChatWindow(TWindowHandle chatWindow);
+  ListedBoard* FindByChatWindow(platform::WindowHandle chatWindow);
   // Takes the board out of the list; the caller frees it.
   std::unique_ptr<ListedBoard> Remove(ListedBoard& board);
 

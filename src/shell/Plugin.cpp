@@ -3,13 +3,13 @@
 #include <cstring>
 #include <exception>
 
-#include "board/SettingsFileBoardSettings.h"
 #include "dialogs/Options.h"
 #include "dialogs/SettingsFile.h"
 #include "engine/CommonGraphics.h"
 #include "engine/ErrorReport.h"
 #include "engine/Exception.h"
 #include "engine/Guarded.h"
+#include "shell/SettingsFileBoardSettings.h"
 
 namespace {
 
@@ -35,24 +35,6 @@ void ShowingFailure(platform::MessageBoxes& messages, std::u16string_view prefix
   messages.ShowMessage(std::u16string(prefix) + message);
 }
 
-// The chat view's moves as a board makes them, over the host's windows.
-class ChatViewMover : public BoardHostWindows {
- public:
-  explicit ChatViewMover(platform::HostWindows& windows) : windows_(windows) {}
-  bool IsWindow(TWindowHandle window) override {
-    TRect ignored;
-    return window != 0 && windows_.WindowRect(window, ignored);
-  }
-  // Moving a window repaints what it uncovers and what it shows.
-  void MoveWindow(TWindowHandle window, std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
-                  bool) override {
-    windows_.MoveWindow(window, {left, top, left + width, top + height});
-  }
-
- private:
-  platform::HostWindows& windows_;
-};
-
 }  // namespace
 
 std::int32_t Plugin::PluginGetData(std::int32_t code, void* buffer, std::int32_t size) {
@@ -73,8 +55,7 @@ std::int32_t Plugin::PluginGetData(std::int32_t code, void* buffer, std::int32_t
 }
 
 // Touching the sink here makes it outlive a plug-in that lives in static storage.
-Plugin::Plugin(platform::Platform& platform)
-    : platform_(platform), boardHostWindows_(std::make_unique<ChatViewMover>(platform.windows)) {
+Plugin::Plugin(PluginPlatform& platform) : platform_(platform) {
   SetErrorSink(nullptr);
 }
 

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/Platform.h"
 #include "shell/BoardList.h"
 #include "shell/HostCalls.h"
 #include "shell/HostEvents.h"
+#include "shell/PluginPlatform.h"
 
 class SettingsFile;
 class SettingsFileBoardSettings;
@@ -49,7 +49,7 @@ constexpr std::int32_t DisplayName = 2810;  // answered with the display name
 // Failures never leave the entry points: start and stop show theirs, events report theirs.
 class Plugin {
  public:
-  explicit Plugin(platform::Platform& platform);
+  explicit Plugin(PluginPlatform& platform);
   ~Plugin();
   Plugin(const Plugin&) = delete;
   Plugin& operator=(const Plugin&) = delete;
@@ -89,7 +89,7 @@ class Plugin {
   void SyncBoardWindows();
 
   const HostCalls& Host() const { return host_; }
-  platform::Platform& Platform() { return platform_; }
+  PluginPlatform& Platform() { return platform_; }
 
   // Global state.
   std::int32_t PluginId() const { return host_.PluginId(); }
@@ -120,7 +120,7 @@ class Plugin {
   std::u16string PaintChannel() const;
   bool IsRelaySender(const std::u16string& key, const std::u16string& address) const;
 
-  platform::Platform& platform_;
+  PluginPlatform& platform_;
   HostCalls host_;
   std::unique_ptr<::SettingsFile> settingsFile_;
   platform::WindowHandle hostMainWindow_ = 0;
@@ -132,8 +132,7 @@ class Plugin {
   std::u16string activeKey_;
   platform::WindowHandle activeChatWindow_ = 0;
   std::unique_ptr<TdmCommonGraphics> dmCommonGraphics_;
-  // What every board is given: its preferences in the settings file, the host's windows.
+  // What every board is given: its preferences in the settings file.
   std::unique_ptr<SettingsFileBoardSettings> boardSettings_;
-  std::unique_ptr<BoardHostWindows> boardHostWindows_;
   bool syncing_ = false;
 };

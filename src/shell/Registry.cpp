@@ -1,11 +1,11 @@
 // The board registry: opening, finding and closing boards, and the host events that reach
 // them (joining and leaving channels, messages in channels and private conversations).
-#include "board/SettingsFileBoardSettings.h"
 #include "dialogs/SettingsFile.h"
 #include "engine/CommonGraphics.h"
 #include "protocol/PaintMessage.h"
 #include "shell/Plugin.h"
 #include "shell/RelaySender.h"
+#include "shell/SettingsFileBoardSettings.h"
 
 ListedBoard* Plugin::FindBoard(std::u16string_view key) {
   return boardList_ ? boardList_->Find(key) : nullptr;
@@ -23,7 +23,7 @@ ListedBoard* Plugin::OpenBoard(const std::u16string& key, platform::WindowHandle
   }
   BoardServices services;
   services.Settings = boardSettings_.get();
-  services.HostWindows = boardHostWindows_.get();
+  services.HostWindows = &platform_.windows;
   // The window lives in the host panel from the start, hidden until the board shows.
   auto board = std::make_unique<ListedBoard>(platform_.boardWindows.Create(hostPanel_), *dmCommonGraphics_,
                                              std::move(services), &platform_.timers);

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/FontRasterizer.h"
+#include "engine/FontRasterizer.h"
 
 // Text on Windows: GDI with NONANTIALIASED_QUALITY, so glyphs come out aliased whatever
 // the system's font smoothing; the height is the point size at the screen's dots per

@@ -162,7 +162,7 @@ INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
   }
 }
 
-class Win32OptionsView final : public platform::OptionsDialogView {
+class Win32OptionsView final : public OptionsDialogView {
  public:
   void ShowModal(TfrmOptions& form) override {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
@@ -178,7 +178,7 @@ class Win32OptionsView final : public platform::OptionsDialogView {
 
 }  // namespace
 
-platform::OptionsDialogView& Win32OptionsDialogView() {
+OptionsDialogView& Win32OptionsDialogView() {
   static Win32OptionsView view;
   return view;
 }

@@ -13,7 +13,7 @@ std::map<UINT_PTR, Win32BoardTimer*>& Running() {
   return timers;
 }
 
-class Win32BoardTimer : public BoardTimer {
+class Win32BoardTimer : public platform::Timer {
  public:
   Win32BoardTimer(std::uint32_t interval, std::function<void()> onTimer)
       : interval_(interval), onTimer_(std::move(onTimer)) {}
@@ -54,7 +54,8 @@ class Win32BoardTimer : public BoardTimer {
 
 }  // namespace
 
-std::unique_ptr<BoardTimer> Win32BoardTimers::CreateTimer(std::uint32_t milliseconds, std::function<void()> onTimer) {
+std::unique_ptr<platform::Timer> Win32BoardTimers::CreateTimer(std::uint32_t milliseconds,
+                                                               std::function<void()> onTimer) {
   return std::make_unique<Win32BoardTimer>(milliseconds, std::move(onTimer));
 }
 

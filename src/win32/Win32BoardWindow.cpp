@@ -371,7 +371,7 @@ LRESULT Win32BoardWindow::SplitterMessage(UINT message, WPARAM wParam, LPARAM lP
   return 0;
 }
 
-std::unique_ptr<platform::BoardWindow> Win32BoardWindows::Create(platform::WindowHandle parent) {
+std::unique_ptr<BoardWindow> Win32BoardWindows::Create(platform::WindowHandle parent) {
   return std::make_unique<Win32BoardWindow>(reinterpret_cast<HWND>(parent));
 }
 

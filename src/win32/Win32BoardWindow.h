@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
+#include "board/BoardWindows.h"
 #include "board/Controls.h"
 #include "engine/Bitmap32.h"
-#include "platform/BoardWindows.h"
 
 // A mouse event on the drawing area, in picture coordinates.
 struct PictureMouse {
@@ -23,7 +23,7 @@ struct PictureMouse {
 // child window placed where the board's model puts its component. The drawing area shows
 // the board's composed picture; the scroll box shows scroll bars when it is smaller than
 // the picture. No window is made without a parent.
-class Win32BoardWindow : public platform::BoardWindow {
+class Win32BoardWindow : public BoardWindow {
  public:
   explicit Win32BoardWindow(HWND parent);
   ~Win32BoardWindow() override;
@@ -77,9 +77,9 @@ class Win32BoardWindow : public platform::BoardWindow {
   std::map<std::int32_t, HCURSOR> cursors_;
 };
 
-class Win32BoardWindows : public platform::BoardWindows {
+class Win32BoardWindows : public BoardWindows {
  public:
-  std::unique_ptr<platform::BoardWindow> Create(platform::WindowHandle parent) override;
+  std::unique_ptr<BoardWindow> Create(platform::WindowHandle parent) override;
 };
 
 LRESULT CALLBACK BoardWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

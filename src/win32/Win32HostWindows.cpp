@@ -32,6 +32,10 @@ std::vector<platform::WindowHandle> Win32HostWindows::ChildWindows(platform::Win
   return FindAll(ToHwnd(parent), className);
 }
 
+bool Win32HostWindows::IsWindow(platform::WindowHandle window) {
+  return ::IsWindow(ToHwnd(window)) != FALSE;
+}
+
 bool Win32HostWindows::IsVisible(platform::WindowHandle window) { return IsWindowVisible(ToHwnd(window)) != FALSE; }
 
 bool Win32HostWindows::WindowRect(platform::WindowHandle window, TRect& rect) {
@@ -41,9 +45,9 @@ bool Win32HostWindows::WindowRect(platform::WindowHandle window, TRect& rect) {
   return true;
 }
 
-void Win32HostWindows::MoveWindow(platform::WindowHandle window, const TRect& bounds) {
+void Win32HostWindows::MoveWindow(platform::WindowHandle window, const TRect& bounds, bool repaint) {
   SetWindowPos(ToHwnd(window), nullptr, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+               SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
 void Win32HostWindows::ShowWindow(platform::WindowHandle window, bool visible) {

@@ -25,21 +25,21 @@ FontRasterizer* GdiText() {
 }
 }  // namespace
 
-platform::Platform& Win32Platform() {
+PluginPlatform& Win32Platform() {
   static Win32HostWindows windows;
   static Win32MessageBoxes messages;
   static Win32ThreadHooks hooks;
   static Win32BoardWindows boardWindows;
   static Win32BoardTimers timers;
-  static platform::Platform platform{windows,
-                                     messages,
-                                     hooks,
-                                     Win32FileStore(),
-                                     Win32AnsiCodePage(),
-                                     Win32OptionsDialogView(),
-                                     Win32AboutDialogView(),
-                                     boardWindows,
-                                     timers,
-                                     GdiText()};
+  static PluginPlatform platform{windows,
+                                 messages,
+                                 hooks,
+                                 Win32FileStore(),
+                                 Win32AnsiCodePage(),
+                                 Win32OptionsDialogView(),
+                                 Win32AboutDialogView(),
+                                 boardWindows,
+                                 timers,
+                                 GdiText()};
   return platform;
 }

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Platform.h"
+#include "shell/PluginPlatform.h"
 
 // The real platform: host windows, message boxes, thread hooks, files, the ANSI code page
 // and the options dialog of Windows.
-platform::Platform& Win32Platform();
+PluginPlatform& Win32Platform();

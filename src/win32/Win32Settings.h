@@ -1,7 +1,7 @@
 #pragma once
+#include "dialogs/OptionsDialogView.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/OptionsDialogView.h"
 
 // Files through CreateFileW; the atomic write goes through a unique temporary file in the
 // target's folder, FlushFileBuffers and MoveFileExW(MOVEFILE_REPLACE_EXISTING |
@@ -13,4 +13,4 @@ platform::AnsiCodePage& Win32AnsiCodePage();
 // A real modal dialog (DialogBoxIndirectParamW, class "#32770", no owner) with the control
 // ids of OptionsDialogIds (dialogs/Options.h). While it runs, the thread's other top-level
 // windows are disabled, as for any modal form, so the host cannot stop the plug-in under it.
-platform::OptionsDialogView& Win32OptionsDialogView();
+OptionsDialogView& Win32OptionsDialogView();

@@ -6,9 +6,9 @@
 #include <random>
 #include <string>
 
-#include "ApplyTranscript.h"
-#include "BoardFakes.h"
-#include "engine/ImageCompare.h"
+#include "support/BoardFakes.h"
+#include "support/ImageCompare.h"
+#include "support/TranscriptGenerator.h"
 
 namespace {
 

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "ApplyTranscript.h"
-#include "BoardFakes.h"
 #include "board/ApplyPaintMessage.h"
-#include "engine/ImageCompare.h"
 #include "protocol/DrawCommand.h"
 #include "protocol/PaintMessage.h"
+#include "support/BoardFakes.h"
+#include "support/ImageCompare.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <sstream>
 
-#include "BoardFakes.h"
 #include "engine/Color32.h"
 #include "protocol/FontList.h"
 #include "protocol/MergeLayer.h"
+#include "support/BoardFakes.h"
 
 namespace {
 

@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ApplyTranscript.h"
-#include "BoardFakes.h"
-#include "engine/ImageCompare.h"
-#include "engine/TextTestSupport.h"
 #include "protocol/PaintMessage.h"
+#include "support/BoardFakes.h"
+#include "support/ImageCompare.h"
+#include "support/TextTestSupport.h"
 
 namespace {
 

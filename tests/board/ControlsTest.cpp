@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "BoardFakes.h"
 #include "board/Controls.h"
 #include "board/DrawTimer.h"
+#include "support/BoardFakes.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "BoardFakes.h"
+#include "support/BoardFakes.h"
 
 namespace {
 
-constexpr TWindowHandle kChat = 0x77;
+constexpr platform::WindowHandle kChat = 0x77;
 
 // A shown board docked over one chat view in a panel whose size the test sets.
 class Docking : public BoardTest {

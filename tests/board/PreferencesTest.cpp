@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "BoardFakes.h"
+#include "support/BoardFakes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "BoardFakes.h"
 #include "board/BoardHints.h"
+#include "support/BoardFakes.h"
 
 namespace {
 

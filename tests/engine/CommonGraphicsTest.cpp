@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "EngineFixture.h"
-#include "ImageCompare.h"
 #include "engine/CommonGraphics.h"
 #include "engine/ErrorReport.h"
 #include "engine/Guarded.h"
+#include "support/ImageCompare.h"
 
 namespace {
 
@@ -201,7 +201,7 @@ TEST_F(Engine, PaintThroughMaskTakesAlphaFromIntensity) {
 
 TEST_F(Engine, PaintThroughMaskOfATextureKeepsItsColours) {
   TTexture source;
-  source.SetTextureIndex(12);
+  source.SetTextureIndex(12, engine->lTextures);
   TBitmap32 mask(800, 600, Gray32(200)), dst(800, 600), tiled(800, 600);
   PaintThroughMask(dst, mask, source);
   FillWithSource(tiled, source);

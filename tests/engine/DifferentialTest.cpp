@@ -4,13 +4,13 @@
 #include <random>
 
 #include "EngineReference.h"
-#include "ImageCompare.h"
 #include "engine/Blend.h"
 #include "engine/CommonGraphics.h"
 #include "engine/PaintMask.h"
 #include "engine/Resample.h"
 #include "engine/Simd.h"
 #include "engine/Stroke.h"
+#include "support/ImageCompare.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ImageCompare.h"
 #include "engine/CommonGraphics.h"
 #include "engine/ErrorReport.h"
 #include "engine/FigureTestSupport.h"
 #include "engine/Text.h"
+#include "support/ImageCompare.h"
 
 namespace {
 

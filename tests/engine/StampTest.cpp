@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "ImageCompare.h"
 #include "engine/CommonGraphics.h"
 #include "engine/Resample.h"
+#include "support/ImageCompare.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ImageCompare.h"
 #include "engine/CommonGraphics.h"
 #include "engine/Texture.h"
+#include "support/ImageCompare.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST(Texture, IndexOutsideTheListChangesNothing) {
     EXPECT_EQ(t.TextureIndex, -1) << index;
   }
   TTexture noEngine;  // without an engine the texture list is empty
-  noEngine.SetTextureIndex(0);
+  noEngine.SetTextureIndex(0, TBitmap32List{});
   EXPECT_TRUE(noEngine.IsColor);
 }
 
@@ -122,9 +122,9 @@ TEST(Texture, TokenRoundTripsThroughTheEngine) {
   TdmCommonGraphics engine;
   for (int index = 0; index < TdmCommonGraphics::TextureCount; ++index) {
     TTexture t;
-    t.SetTextureIndex(index);
+    t.SetTextureIndex(index, engine.lTextures);
     TTexture back;
-    back.FromText(t.ToText());
+    back.FromText(t.ToText(), engine.lTextures);
     EXPECT_EQ(back.TextureIndex, index);
     EXPECT_TRUE(SameImage(back.Bitmap, engine.lTextures[std::size_t(index)]));
   }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/CommonGraphics.h"
-#include "engine/TextTestSupport.h"
 #include "headless/FreeTypeFontRasterizer.h"
+#include "support/TextTestSupport.h"
 
 namespace {
 

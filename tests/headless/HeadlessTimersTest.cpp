@@ -22,7 +22,7 @@ TEST(HeadlessTimers, FireOnTheManualClockWhileEnabled) {
 TEST(HeadlessTimers, AnEventMayStopItsOwnTimerAndMakeAnother) {
   HeadlessTimers timers;
   int first = 0, second = 0;
-  std::unique_ptr<BoardTimer> a, b;
+  std::unique_ptr<platform::Timer> a, b;
   a = timers.CreateTimer(10, [&] {
     ++first;
     a->SetEnabled(false);

@@ -9,7 +9,7 @@
 #include "headless/HeadlessThreadHooks.h"
 #include "headless/HeadlessTimers.h"
 #include "headless/HeadlessWindows.h"
-#include "platform/Platform.h"
+#include "shell/PluginPlatform.h"
 
 // Every part of the platform within the tests' reach.
 struct HeadlessPlatform {
@@ -22,7 +22,7 @@ struct HeadlessPlatform {
   HeadlessAboutDialogView aboutView;
   HeadlessBoardWindows boardWindows{windows};
   HeadlessTimers timers;
-  platform::Platform platform{windows, messages, hooks, files, ansi, optionsView, aboutView, boardWindows, timers};
+  PluginPlatform platform{windows, messages, hooks, files, ansi, optionsView, aboutView, boardWindows, timers};
 };
 
 #endif

@@ -294,8 +294,8 @@ TEST_F(Registry, FailuresWhileHandlingAMessageAreReportedAsTheMessageHandlers) {
 TEST_F(Registry, AResizedChatViewReDocksItsBoard) {
   Start();
   Join(u"pictavo");
-  windows.MoveWindow(panel, {0, 40, 640, 440});
-  windows.MoveWindow(View(u"pictavo"), {0, 0, 640, 400});  // the host fits its view to the panel
+  windows.MoveWindow(panel, {0, 40, 640, 440}, true);
+  windows.MoveWindow(View(u"pictavo"), {0, 0, 640, 400}, true);  // the host fits its view to the panel
   plugin.ChatViewResized(View(u"pictavo"));
   EXPECT_EQ(BoardWindow(0).bounds, (TRect{0, 0, 640, 350}));
   EXPECT_EQ(windows.Get(View(u"pictavo")).bounds, (TRect{0, 350, 640, 400}));

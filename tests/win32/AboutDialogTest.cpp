@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
+#include "DialogChecks.h"
 #include "dialogs/About.h"
 #include "win32/AboutDialog.h"
-#include "win32/DialogChecks.h"
 
 namespace {
 

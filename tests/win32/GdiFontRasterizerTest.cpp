@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/CommonGraphics.h"
-#include "engine/TextTestSupport.h"
+#include "support/TextTestSupport.h"
 #include "win32/GdiFontRasterizer.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "DialogChecks.h"
 #include "dialogs/Options.h"
 #include "engine/Exception.h"
 #include "support/FakeSettingsPlatform.h"
-#include "win32/DialogChecks.h"
 #include "win32/Win32Settings.h"
 
 namespace {

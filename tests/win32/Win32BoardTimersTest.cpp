@@ -42,7 +42,7 @@ TEST(Win32BoardTimers, FireThroughTheMessageLoopOnlyWhileEnabled) {
 TEST(Win32BoardTimers, AnEventMayStopItsOwnTimer) {
   Win32BoardTimers timers;
   int fired = 0;
-  std::unique_ptr<BoardTimer> timer;
+  std::unique_ptr<platform::Timer> timer;
   timer = timers.CreateTimer(5, [&] {
     ++fired;
     timer->SetEnabled(false);

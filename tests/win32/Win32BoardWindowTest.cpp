@@ -7,18 +7,9 @@
 #include "board/Pictavo.h"
 #include "engine/CommonGraphics.h"
 #include "win32/Win32BoardWindow.h"
+#include "win32/Win32HostWindows.h"
 
 namespace {
-
-// The chat view's moves as real window moves.
-class RealMoves : public BoardHostWindows {
- public:
-  bool IsWindow(TWindowHandle w) override { return ::IsWindow(reinterpret_cast<HWND>(w)) != FALSE; }
-  void MoveWindow(TWindowHandle w, std::int32_t l, std::int32_t t, std::int32_t width, std::int32_t height,
-                  bool repaint) override {
-    ::MoveWindow(reinterpret_cast<HWND>(w), l, t, width, height, repaint);
-  }
-};
 
 RECT InParent(HWND w) {
   RECT r{};
@@ -52,7 +43,7 @@ class Win32BoardWindowTest : public testing::Test {
       h = r.bottom - r.top;
     };
     board->ChatWindowHeight = 50;
-    board->ChatWindow = reinterpret_cast<TWindowHandle>(chat);
+    board->ChatWindow = reinterpret_cast<platform::WindowHandle>(chat);
     board->SetVisible(true);
     view->Sync();
   }
@@ -73,7 +64,7 @@ class Win32BoardWindowTest : public testing::Test {
   LONG Style(HWND w) const { return GetWindowLongW(w, GWL_STYLE); }
 
   static inline TdmCommonGraphics* engine = nullptr;
-  RealMoves moves;
+  Win32HostWindows moves;  // the chat view's moves as real window moves
   HWND panel = nullptr, chat = nullptr;
   std::unique_ptr<Win32BoardWindow> view;
   std::unique_ptr<TfmPictavo> board;

@@ -58,7 +58,7 @@ TEST_F(Win32HostLink, FindsTopLevelWindowsAndDirectChildrenByClass) {
   EXPECT_FALSE(windows.IsVisible(H(hiddenChat)));
   EXPECT_TRUE(windows.IsVisible(H(chat)));
 
-  windows.MoveWindow(H(chat), {5, 40, 305, 140});
+  windows.MoveWindow(H(chat), {5, 40, 305, 140}, true);
   RECT window{};
   TRect r;
   ASSERT_TRUE(windows.WindowRect(H(chat), r));

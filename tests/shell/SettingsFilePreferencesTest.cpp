@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "BoardFakes.h"
-#include "board/SettingsFileBoardSettings.h"
 #include "dialogs/SettingsFile.h"
+#include "shell/SettingsFileBoardSettings.h"
+#include "support/BoardFakes.h"
 #include "support/FakeSettingsPlatform.h"
 
 namespace {

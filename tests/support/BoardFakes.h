@@ -1,15 +1,21 @@
 #pragma once
+// The board's services as fakes, and the fixture of the board tests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ApplyTranscript.h"
 #include "board/BoardServices.h"
 #include "board/Pictavo.h"
 #include "engine/CommonGraphics.h"
 #include "engine/ErrorReport.h"
 #include "engine/Exception.h"
+#include "platform/HostWindows.h"
+#include "platform/Timers.h"
+#include "support/BoxFontRasterizer.h"
 
 // A settings store in memory that records the order of its writes.
 class FakeSettings : public BoardSettings {
@@ -49,9 +55,9 @@ class FakeSettings : public BoardSettings {
 };
 
 // Timers on a manual clock: Advance moves time and fires what is due, in order.
-class FakeTimers : public BoardTimers {
+class FakeTimers : public platform::Timers {
  public:
-  struct Timer : BoardTimer {
+  struct Timer : platform::Timer {
     FakeTimers* owner;
     std::uint32_t interval;
     std::function<void()> onTimer;
@@ -70,7 +76,7 @@ class FakeTimers : public BoardTimers {
   std::uint32_t now = 1000;
   std::vector<Timer*> timers;
 
-  std::unique_ptr<BoardTimer> CreateTimer(std::uint32_t ms, std::function<void()> onTimer) override {
+  std::unique_ptr<platform::Timer> CreateTimer(std::uint32_t ms, std::function<void()> onTimer) override {
     auto t = std::make_unique<Timer>(this, ms, std::move(onTimer));
     timers.push_back(t.get());
     return t;
@@ -106,21 +112,32 @@ class FakeView : public BoardView {
   void ReapplySkin() override { ++skins; }
 };
 
-class FakeHostWindows : public BoardHostWindows {
+// The chat view's host windows: which exist, and the moves made. A board asks nothing else
+// of them.
+class FakeHostWindows : public platform::HostWindows {
  public:
-  std::vector<TWindowHandle> windows;
+  std::vector<platform::WindowHandle> windows;
   struct Move {
-    TWindowHandle window;
+    platform::WindowHandle window;
     std::int32_t left, top, width, height;
     bool repaint;
   };
   std::vector<Move> moves;
 
-  bool IsWindow(TWindowHandle w) override { return std::find(windows.begin(), windows.end(), w) != windows.end(); }
-  void MoveWindow(TWindowHandle w, std::int32_t l, std::int32_t t, std::int32_t width, std::int32_t height,
-                  bool repaint) override {
-    moves.push_back({w, l, t, width, height, repaint});
+  bool IsWindow(platform::WindowHandle w) override {
+    return std::find(windows.begin(), windows.end(), w) != windows.end();
   }
+  void MoveWindow(platform::WindowHandle w, const TRect& bounds, bool repaint) override {
+    moves.push_back({w, bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), repaint});
+  }
+  std::vector<platform::WindowHandle> TopLevelWindows(const std::u16string&) override { return {}; }
+  bool InCurrentProcess(platform::WindowHandle) override { return false; }
+  std::vector<platform::WindowHandle> ChildWindows(platform::WindowHandle, const std::u16string&) override {
+    return {};
+  }
+  bool IsVisible(platform::WindowHandle) override { return false; }
+  bool WindowRect(platform::WindowHandle, TRect&) override { return false; }
+  void ShowWindow(platform::WindowHandle, bool) override {}
 };
 
 struct ErrorRecord {

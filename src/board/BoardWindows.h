@@ -8,8 +8,6 @@
 
 class TfmPictavo;
 
-namespace platform {
-
 // The real window of one board: a borderless child of the host panel holding the two
 // bars, the drawing area in its scroll box and the splitter. The board's model is the
 // truth; the window mirrors it on Sync and turns user input into the board's handlers.
@@ -28,11 +26,10 @@ class BoardWindow : public BoardView {
   virtual void LoadToolCursor(std::int32_t id, std::u16string_view resourceName) = 0;
 };
 
+// Makes the boards' windows: real ones in the Win32 layer, in-memory ones in tests.
 class BoardWindows {
  public:
   virtual ~BoardWindows() = default;
   // A new, hidden board window inside parent (0: a parent-less one that is never shown).
-  virtual std::unique_ptr<BoardWindow> Create(WindowHandle parent) = 0;
+  virtual std::unique_ptr<BoardWindow> Create(platform::WindowHandle parent) = 0;
 };
-
-}  // namespace platform

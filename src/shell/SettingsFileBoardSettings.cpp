@@ -1,4 +1,4 @@
-#include "board/SettingsFileBoardSettings.h"
+#include "shell/SettingsFileBoardSettings.h"
 
 #include "dialogs/SettingsFile.h"
 

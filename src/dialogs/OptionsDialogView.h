@@ -2,8 +2,6 @@
 
 class TfrmOptions;
 
-namespace platform {
-
 // Shows the options dialog model (dialogs/Options.h) as a modal dialog.
 class OptionsDialogView {
  public:
@@ -16,5 +14,3 @@ class OptionsDialogView {
   // dialog cannot be shown at all.
   virtual void ShowModal(TfrmOptions& form) = 0;
 };
-
-}  // namespace platform
