@@ -1,4 +1,5 @@
 #include "win32/Win32BoardTimers.h"
+#include "win32/FloatControl.h"
 
 #include <map>
 
@@ -60,6 +61,7 @@ std::unique_ptr<platform::Timer> Win32BoardTimers::CreateTimer(std::uint32_t mil
 }
 
 void CALLBACK BoardTimerProc(HWND, UINT, UINT_PTR id, DWORD) {
+  FloatControlScope floatControl;
   try {
     auto it = Running().find(id);
     if (it != Running().end()) it->second->Fire();

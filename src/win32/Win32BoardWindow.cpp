@@ -7,6 +7,7 @@
 #include "board/Pictavo.h"
 #include "win32/OwnModule.h"
 #include "win32/WideText.h"
+#include "win32/FloatControl.h"
 
 namespace {
 
@@ -376,6 +377,7 @@ std::unique_ptr<BoardWindow> Win32BoardWindows::Create(platform::WindowHandle pa
 }
 
 LRESULT CALLBACK BoardWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  FloatControlScope floatControl;
   try {
     if (message == WM_NCCREATE) {
       const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);

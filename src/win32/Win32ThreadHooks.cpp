@@ -1,6 +1,7 @@
 #include "win32/Win32ThreadHooks.h"
 
 #include "win32/OwnModule.h"
+#include "win32/FloatControl.h"
 
 namespace {
 CallWndHandler& CallWndSlot() {
@@ -28,6 +29,7 @@ bool Win32ThreadHooks::Remove(platform::HookHandle hook) {
 }
 
 LRESULT CALLBACK CallWndHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  FloatControlScope floatControl;
   try {
     if (code == HC_ACTION && CallWndSlot()) CallWndSlot()(*reinterpret_cast<const CWPSTRUCT*>(lParam));
   } catch (...) {
@@ -36,6 +38,7 @@ LRESULT CALLBACK CallWndHookProc(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK GetMessageHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  FloatControlScope floatControl;
   try {
     if (code == HC_ACTION && GetMessageSlot()) GetMessageSlot()(*reinterpret_cast<const MSG*>(lParam), wParam == PM_REMOVE);
   } catch (...) {

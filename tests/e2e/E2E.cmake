@@ -8,10 +8,11 @@ set_target_properties(fakeplugin PROPERTIES PREFIX "" OUTPUT_NAME "FakePlugin")
 target_link_options(fakeplugin PRIVATE -Wl,--kill-at)
 target_link_libraries(fakeplugin PRIVATE user32 kernel32)
 
-# pictavo_e2e(NAME PLUGIN_TARGET [testhost options...]) plays NAME.script, once as GCC's
-# own code calls, and once more with the stack 4, 8 or 12 bytes off a 16-byte boundary,
-# as a host built by another compiler calls (the offset turns from scenario to scenario,
-# so that every offset runs).
+# pictavo_e2e(NAME PLUGIN_TARGET [testhost options...]) plays NAME.script twice: once as
+# code built by our own compiler calls, and once as a host built by another one does:
+# the stack 4, 8 or 12 bytes off a 16-byte boundary (the offset turns from scenario to
+# scenario, so that every offset runs) and the x87 exceptions for invalid operations,
+# division by zero and overflow unmasked (control word 1332).
 set_property(GLOBAL PROPERTY PICTAVO_E2E_OFFSET 4)
 function(pictavo_e2e name plugin)
   add_test(NAME e2e_${name}
@@ -19,7 +20,7 @@ function(pictavo_e2e name plugin)
   get_property(offset GLOBAL PROPERTY PICTAVO_E2E_OFFSET)
   add_test(NAME e2e_${name}_stack${offset}
            COMMAND testhost --plugin $<TARGET_FILE:${plugin}> --script ${E2E_DIR}/${name}.script
-                   --stack-offset ${offset} ${ARGN})
+                   --stack-offset ${offset} --fpu 1332 ${ARGN})
   math(EXPR offset "${offset} % 12 + 4")
   set_property(GLOBAL PROPERTY PICTAVO_E2E_OFFSET ${offset})
 endfunction()
@@ -52,6 +53,7 @@ pictavo_e2e(no_main_window Pictavo --main-class TfOtherClient)
 pictavo_e2e(demo Pictavo --screenshot ${CMAKE_CURRENT_BINARY_DIR}/demo.png)
 
 # Boards: routing of received drawings, docking, tabs.
-foreach(scenario board_channel board_private board_relay board_splitter every_command reload)
+foreach(scenario board_channel board_private board_relay board_splitter every_command reload
+                float_control)
   pictavo_e2e(${scenario} Pictavo)
 endforeach()

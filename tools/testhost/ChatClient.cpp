@@ -48,13 +48,12 @@ bool ChatClient::Create(const std::wstring& className, int clientWidth, int clie
   DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
   RECT r{0, 0, clientWidth, clientHeight};
   AdjustWindowRect(&r, style, FALSE);
-  main_ = CreateWindowExW(0, className.c_str(), L"Parlino", style, 0, 0, r.right - r.left,
-                          r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  main_ = CreateWindowExW(0, className.c_str(), L"Parlino", style, 0, 0, r.right - r.left, r.bottom - r.top, nullptr,
+                          nullptr, GetModuleHandleW(nullptr), nullptr);
   if (!main_) return false;
-  strip_ = CreateWindowExW(0, L"TTabSet", L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, main_, nullptr,
+  strip_ = CreateWindowExW(0, L"TTabSet", L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, main_, nullptr, nullptr, nullptr);
+  panel_ = CreateWindowExW(0, L"TPanel", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, main_, nullptr,
                            nullptr, nullptr);
-  panel_ = CreateWindowExW(0, L"TPanel", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0,
-                           main_, nullptr, nullptr, nullptr);
   Layout();
   ShowWindow(main_, SW_SHOW);
   UpdateWindow(main_);
@@ -73,8 +72,8 @@ ChatClient::Tab& ChatClient::Open(const std::wstring& key) {
   tab->key = key;
   RECT r{};
   GetClientRect(panel_, &r);
-  tab->view = CreateWindowExW(0, L"TRichView", key.c_str(), WS_CHILD | WS_CLIPSIBLINGS, 0, 0, r.right,
-                              r.bottom, panel_, nullptr, nullptr, nullptr);
+  tab->view = CreateWindowExW(0, L"TRichView", key.c_str(), WS_CHILD | WS_CLIPSIBLINGS, 0, 0, r.right, r.bottom, panel_,
+                              nullptr, nullptr, nullptr);
   SetWindowLongPtrW(tab->view, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(tab.get()));
   tabs_.push_back(std::move(tab));
   InvalidateRect(strip_, nullptr, TRUE);
@@ -145,8 +144,7 @@ void ChatClient::Layout() {
   RECT r{};
   GetClientRect(main_, &r);
   MoveWindow(strip_, 0, 0, r.right, kTabStripHeight, TRUE);
-  MoveWindow(panel_, 0, kTabStripHeight, r.right, r.bottom > kTabStripHeight ? r.bottom - kTabStripHeight : 0,
-             TRUE);
+  MoveWindow(panel_, 0, kTabStripHeight, r.right, r.bottom > kTabStripHeight ? r.bottom - kTabStripHeight : 0, TRUE);
 }
 
 void ChatClient::PaintStrip(HDC dc) {

@@ -27,7 +27,9 @@ std::vector<HWND> Children(HWND window) {
   return children;
 }
 
-bool IsEdit(HWND control) { return _wcsicmp(ClassOf(control).c_str(), L"Edit") == 0; }
+bool IsEdit(HWND control) {
+  return _wcsicmp(ClassOf(control).c_str(), L"Edit") == 0;
+}
 
 std::wstring WithoutAccel(std::wstring text) {
   std::wstring out;

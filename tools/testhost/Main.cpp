@@ -9,6 +9,7 @@
 
 #include "ChatClient.h"
 #include "Dialogs.h"
+#include "FloatControl.h"
 #include "HostLog.h"
 #include "PluginLink.h"
 #include "Script.h"
@@ -20,12 +21,14 @@ namespace {
 const char kUsage[] =
     "usage: testhost --plugin DLL [--script FILE|-] [--settings DIR] [--screenshot PATH]\n"
     "                [--set NAME=VALUE] [--main-class NAME] [--size WxH] [--timeout SECONDS]\n"
-    "                [--stack-offset 0|4|8|12] [--stay]\n"
+    "                [--stack-offset 0|4|8|12] [--fpu HEX] [--stay]\n"
     "  --settings DIR     the plug-in's folder (query 2010); default: a fresh one, removed at exit\n"
     "  --screenshot PATH  the script's ${SCREENSHOT}; --set NAME=VALUE: its ${NAME}\n"
     "  --main-class NAME  the main window's class instead of TfChatClient\n"
     "  --stack-offset N   call the plug-in and run the message loop with the stack pointer\n"
     "                     N bytes past a 16-byte boundary, as hosts of other compilers do\n"
+    "  --fpu HEX          the x87 control word the host runs with (e.g. 1332: exceptions\n"
+    "                     unmasked, as some compilers' programs run), SSE's exceptions alike\n"
     "  --stay             after the script, run until the main window is closed\n"
     "  --timeout SECONDS  give up after that long (default 60, 0: never)\n";
 
@@ -103,6 +106,7 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring pluginPath, scriptPath, settingsDir, mainClass = L"TfChatClient";
   std::map<std::string, std::string> variables;
   int width = 1000, height = 760;
+  unsigned fpu = 0;
   bool stay = false;
   for (int i = 1; i < argc; ++i) {
     std::wstring arg = argv[i];
@@ -126,6 +130,8 @@ int wmain(int argc, wchar_t** argv) {
       mainClass = value;
     else if (arg == L"--timeout")
       timeoutSeconds = DWORD(_wtoi(value.c_str()));
+    else if (arg == L"--fpu" && swscanf(value.c_str(), L"%x", &fpu) == 1)
+      continue;
     else if (arg == L"--stack-offset" && (value == L"0" || value == L"4" || value == L"8" || value == L"12"))
       StackCall::SetOffset(_wtoi(value.c_str()));
     else if (arg == L"--size" && swscanf(value.c_str(), L"%dx%d", &width, &height) == 2)
@@ -143,6 +149,7 @@ int wmain(int argc, wchar_t** argv) {
                            : ReadAll(_wfopen(WindowsPath(scriptPath).c_str(), L"rb"), scriptText)))
     return Usage("cannot read the script " + ToUtf8(scriptPath));
   SetUnhandledExceptionFilter(ReportCrash);
+  if (fpu) HostFloatControl::Set(uint16_t(fpu));
   if (timeoutSeconds && !stay) CreateThread(nullptr, 0, Watchdog, nullptr, 0, nullptr);
 
   bool ownSettings = settingsDir.empty();
@@ -160,6 +167,11 @@ int wmain(int argc, wchar_t** argv) {
   Script script(client, link, dialogs);
   variables["SETTINGS"] = ToUtf8(settingsDir);
   variables["PLUGIN"] = ToUtf8(pluginPath);
+  {
+    std::string file = ToUtf8(scriptPath);
+    size_t slash = file.find_last_of("/\\");
+    variables["SCRIPT_DIR"] = slash == std::string::npos ? "." : file.substr(0, slash);
+  }
   for (auto& [name, value] : variables) script.variables[name] = value;
   script.Load(scriptText);
 

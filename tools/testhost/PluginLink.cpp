@@ -1,6 +1,7 @@
 #include "PluginLink.h"
 
 #include "ChatClient.h"
+#include "FloatControl.h"
 #include "HostBuffer.h"
 #include "HostLog.h"
 #include "StackCall.h"
@@ -58,22 +59,26 @@ bool PluginLink::Mapped() const {
 int32_t PluginLink::Start() {
   int32_t result =
       StackCall::Call(start_, pluginId, reinterpret_cast<void*>(&HostProcess), reinterpret_cast<void*>(&HostGetData));
+  HostFloatControl::Check("PluginStart");
   Log().Add("start " + std::to_string(result));
   return result;
 }
 
 void PluginLink::Stop() {
   StackCall::Call(stop_);
+  HostFloatControl::Check("PluginStop");
   Log().Add("stopped");
 }
 
 void PluginLink::ShowOptions() {
   StackCall::Call(showOptions_);
+  HostFloatControl::Check("PluginShowOptions");
   Log().Add("options closed");
 }
 
 void PluginLink::ShowAbout() {
   StackCall::Call(showAbout_);
+  HostFloatControl::Check("PluginShowAbout");
   Log().Add("about returned");
 }
 
@@ -83,10 +88,13 @@ void PluginLink::Deliver(int32_t event, const std::vector<uint8_t>& bytes, int32
   // A buffer of exactly the event's size: a plug-in that reads past it reads past the heap block.
   std::vector<uint8_t> copy(bytes);
   StackCall::Call(process_, event, copy.empty() ? nullptr : copy.data(), size);
+  HostFloatControl::Check("PluginProcess");
 }
 
 int32_t PluginLink::GetData(int32_t code, void* buffer, int32_t size) {
-  return StackCall::Call(getData_, code, 0, 0, buffer, size);
+  int32_t result = StackCall::Call(getData_, code, 0, 0, buffer, size);
+  HostFloatControl::Check("PluginGetData");
+  return result;
 }
 
 void PluginLink::FlushEchoes() {

@@ -121,7 +121,7 @@ std::string Bmp(const Image& image) {
   Put32(bmp, 40, false);
   Put32(bmp, uint32_t(image.width), false);
   Put32(bmp, uint32_t(-image.height), false);  // top-down rows
-  bmp += std::string("\x01\x00\x20\x00", 4);     // 1 plane, 32 bits
+  bmp += std::string("\x01\x00\x20\x00", 4);   // 1 plane, 32 bits
   for (int i = 0; i < 6; ++i) Put32(bmp, 0, false);
   for (uint32_t p : image.pixels) Put32(bmp, p & 0xFFFFFF, false);
   return bmp;

@@ -7,6 +7,7 @@
 
 #include "ChatClient.h"
 #include "Dialogs.h"
+#include "FloatControl.h"
 #include "HostBuffer.h"
 #include "HostLog.h"
 #include "HostMenu.h"
@@ -47,15 +48,19 @@ std::vector<std::string> Tokenize(const std::string& line, const std::map<std::s
         quote = c;
       } else if (quote == '"' && c == '\\' && i + 1 < line.size()) {
         char e = line[++i];
-        if (e == 'n') word += '\n';
-        else if (e == 'r') word += '\r';
-        else if (e == 't') word += '\t';
+        if (e == 'n')
+          word += '\n';
+        else if (e == 'r')
+          word += '\r';
+        else if (e == 't')
+          word += '\t';
         else if (e == 'x' && i + 2 < line.size()) {
           std::vector<uint8_t> byte;
           if (!ParseHex(line.substr(i + 1, 2), byte)) throw ScriptError("bad \\x escape");
           word += char(byte[0]);
           i += 2;
-        } else word += e;
+        } else
+          word += e;
       } else {
         word += c;
       }
@@ -99,15 +104,21 @@ Script::Script(ChatClient& client, PluginLink& link, DialogAnswerer& dialogs)
 }
 
 void Script::Load(const std::string& text) {
+  lines_ = Split(text);
+}
+
+std::vector<Script::Line> Script::Split(const std::string& text) {
+  std::vector<Line> lines;
   size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
   for (int number = 1; start <= text.size(); ++number) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines_.push_back({number, line});
+    lines.push_back({number, line});
     start = end + 1;
   }
+  return lines;
 }
 
 void Script::Pump() {
@@ -153,27 +164,56 @@ void Script::Expect(bool ok, const std::string& what) {
 }
 
 int Script::Run() {
-  for (auto& line : lines_) {
+  if (!RunLines(lines_)) return 2;
+  if (Log().Errors()) fprintf(stdout, "testhost: %d error(s) of the plug-in seen\n", Log().Errors());
+  if (failures_) fprintf(stdout, "testhost: %d expectation(s) failed\n", failures_);
+  return failures_ || Log().Errors() ? 1 : 0;
+}
+
+bool Script::RunLines(const std::vector<Line>& lines) {
+  for (auto& line : lines) {
     lineNumber_ = line.number;
     try {
       Args args{Tokenize(line.text, variables)};
       if (args.words.empty()) continue;
       auto it = commands_.find(args.words[0]);
       if (it == commands_.end()) throw ScriptError("unknown command " + args.words[0]);
-      static const std::set<std::string> callsExports = {"start", "stop", "unload", "show-options",
-                                                         "show-about", "get-data", "event", "raw-event"};
+      static const std::set<std::string> callsExports = {"start",      "stop",     "unload", "show-options",
+                                                         "show-about", "get-data", "event",  "raw-event"};
       if (callsExports.count(args.words[0]) && !link_.Loaded()) throw ScriptError("no plug-in loaded");
+      if (args.words[0] == "include") {
+        if (!Include(args.Word(1))) return false;
+        continue;
+      }
       it->second(args);
       Pump();
     } catch (const std::exception& e) {
       fprintf(stdout, "testhost: script error at line %d: %s\n", lineNumber_, e.what());
       fflush(stdout);
-      return 2;
+      return false;
     }
   }
-  if (Log().Errors()) fprintf(stdout, "testhost: %d error(s) of the plug-in seen\n", Log().Errors());
-  if (failures_) fprintf(stdout, "testhost: %d expectation(s) failed\n", failures_);
-  return failures_ || Log().Errors() ? 1 : 0;
+  return true;
+}
+
+// include FILE: the lines of another script, here; a relative name is found beside the
+// script.
+bool Script::Include(const std::string& name) {
+  std::string path = name;
+  if (!(path.size() > 1 && (path[0] == '/' || path[1] == ':'))) path = variables.at("SCRIPT_DIR") + "/" + name;
+  FILE* f = _wfopen(WindowsPath(FromUtf8(path)).c_str(), L"rb");
+  if (!f) throw ScriptError("include: cannot read " + name);
+  std::string text;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+  fclose(f);
+  std::vector<Line> lines = Split(text);
+  int outer = lineNumber_;
+  Log().Add("include " + name);
+  bool ok = RunLines(lines);
+  if (!ok) fprintf(stdout, "testhost: (in %s, included at line %d)\n", name.c_str(), outer);
+  lineNumber_ = outer;
+  return ok;
 }
 
 void Script::Finish() {
@@ -217,8 +257,8 @@ void Script::Define() {
     constexpr size_t kGuard = 64;
     std::vector<uint8_t> buffer(size_t(size > 0 ? size : 0) + kGuard, 0xCC);
     int32_t result = link_.GetData(code, size > 0 ? buffer.data() : nullptr, size);
-    Log().Add("get-data " + std::to_string(code) + " " + std::to_string(size) + " -> " + std::to_string(result) +
-              " " + Hex(buffer.data(), size_t(size > 0 ? size : 0)));
+    Log().Add("get-data " + std::to_string(code) + " " + std::to_string(size) + " -> " + std::to_string(result) + " " +
+              Hex(buffer.data(), size_t(size > 0 ? size : 0)));
     Expect(result == expected, "PluginGetData(" + std::to_string(code) + ") returned " + std::to_string(result));
     bool guard = true;
     for (size_t i = size_t(size > 0 ? size : 0); i < buffer.size(); ++i) guard &= buffer[i] == 0xCC;
@@ -246,9 +286,12 @@ void Script::Define() {
     for (size_t i = 2; i <= a.Count(); ++i) {
       const std::string& w = a.Word(i);
       int32_t v = 0;
-      if (w.rfind("s:", 0) == 0) out.Str(FromUtf8(w.substr(2)));
-      else if (w.rfind("i:", 0) == 0 && ParseInt(w.substr(2), v)) out.Int(v);
-      else throw ScriptError("event: a field is i:NUMBER or s:TEXT, not " + w);
+      if (w.rfind("s:", 0) == 0)
+        out.Str(FromUtf8(w.substr(2)));
+      else if (w.rfind("i:", 0) == 0 && ParseInt(w.substr(2), v))
+        out.Int(v);
+      else
+        throw ScriptError("event: a field is i:NUMBER or s:TEXT, not " + w);
     }
     link_.Deliver(a.Int(1), out.Bytes(), "fields");
   };
@@ -383,9 +426,12 @@ void Script::Define() {
     int first = 29;
     std::wstring shot;
     for (size_t i = pick ? 3 : 2; i <= a.Count(); i += 2) {
-      if (a.Has(i, "first")) first = a.Int(i + 1);
-      else if (a.Has(i, "screenshot")) shot = a.Path(i + 1);
-      else throw ScriptError("menu: unknown option " + a.Word(i));
+      if (a.Has(i, "first"))
+        first = a.Int(i + 1);
+      else if (a.Has(i, "screenshot"))
+        shot = a.Path(i + 1);
+      else
+        throw ScriptError("menu: unknown option " + a.Word(i));
     }
     if (!client_.Main()) throw ScriptError("menu: the host has no main window");
     ShowHostMenu(client_.Main(), first, pick, shot);
@@ -399,6 +445,26 @@ void Script::Define() {
     if (!SaveImage(path, lastShot_)) throw ScriptError("screenshot: cannot write " + a.Word(1));
     Log().Add("screenshot " + a.Word(1) + " " + std::to_string(lastShot_.width) + "x" +
               std::to_string(lastShot_.height));
+    shots_[a.Word(1)] = lastShot_;
+  };
+  // expect-same-image PATH: the last screenshot equals the one taken to PATH, pixel for pixel.
+  c["expect-same-image"] = [this](Args& a) {
+    auto it = shots_.find(a.Word(1));
+    if (it == shots_.end()) throw ScriptError("expect-same-image: no screenshot " + a.Word(1) + " in this run");
+    const Image& other = it->second;
+    if (other.width != lastShot_.width || other.height != lastShot_.height) {
+      Expect(false, "the screenshots differ in size");
+      return;
+    }
+    for (int y = 0; y < other.height; ++y)
+      for (int x = 0; x < other.width; ++x)
+        if (other.At(x, y) != lastShot_.At(x, y)) {
+          char text[64];
+          snprintf(text, sizeof text, "first differing pixel (%d, %d): %06X now, %06X in ", x, y,
+                   unsigned(lastShot_.At(x, y)), unsigned(other.At(x, y)));
+          Expect(false, text + a.Word(1));
+          return;
+        }
   };
   // expect-color X Y W H RRGGBB [any]: every pixel (or one) of the region in the last screenshot.
   c["expect-color"] = [this](Args& a) {
@@ -413,7 +479,8 @@ void Script::Define() {
     std::string first;
     for (int j = y; j < y + h; ++j)
       for (int i = x; i < x + w; ++i) {
-        if (lastShot_.At(i, j) == want) ++matching;
+        if (lastShot_.At(i, j) == want)
+          ++matching;
         else if (first.empty()) {
           char buf[64];
           snprintf(buf, sizeof buf, "(%d, %d) is %06X", i, j, unsigned(lastShot_.At(i, j)));
@@ -431,11 +498,23 @@ void Script::Define() {
   // query-answer CODE TEXT | none | default
   c["query-answer"] = [this](Args& a) {
     int32_t code = a.Int(1);
-    if (a.Word(2) == "default") link_.overrides.erase(code);
-    else if (a.Word(2) == "none") link_.overrides[code] = std::nullopt;
-    else link_.overrides[code] = a.Text(2);
+    if (a.Word(2) == "default")
+      link_.overrides.erase(code);
+    else if (a.Word(2) == "none")
+      link_.overrides[code] = std::nullopt;
+    else
+      link_.overrides[code] = a.Text(2);
   };
 
+  c["include"] = [](Args&) {};  // run by RunLines
+  // fpu HEX: from now on the host runs with this x87 control word (SSE's exceptions
+  // unmasked alike), as hosts built by other compilers or using other libraries do.
+  c["fpu"] = [](Args& a) {
+    std::vector<uint8_t> word;
+    if (!ParseHex(a.Word(1), word) || word.size() != 2) throw ScriptError("fpu: a control word is 4 hex digits");
+    HostFloatControl::Set(uint16_t(word[0] << 8 | word[1]));
+    Log().Add("fpu " + a.Word(1));
+  };
   c["wait"] = [this](Args& a) { PumpFor(unsigned(a.Int(1))); };
   c["echo"] = [](Args& a) { Log().Add("echo " + a.Word(1)); };
   c["mark-log"] = [](Args&) { Log().Mark(); };
@@ -457,9 +536,7 @@ void Script::Define() {
   c["expect-messagebox"] = [this](Args& a) {
     Expect(Log().CountEndingWith("messagebox ", " text=" + Quote(a.Text(1))) > 0, "no message box " + a.Word(1));
   };
-  c["expect-no-messagebox"] = [this](Args&) {
-    Expect(Log().Count("messagebox ") == 0, "a message box was shown");
-  };
+  c["expect-no-messagebox"] = [this](Args&) { Expect(Log().Count("messagebox ") == 0, "a message box was shown"); };
   c["expect-file"] = [this](Args& a) {
     Expect(GetFileAttributesW(a.Path(1).c_str()) != INVALID_FILE_ATTRIBUTES, "no file " + a.Word(1));
   };

@@ -38,6 +38,9 @@ class Script {
   struct Args;
   using Handler = std::function<void(Args&)>;
 
+  static std::vector<Line> Split(const std::string& text);
+  bool RunLines(const std::vector<Line>& lines);
+  bool Include(const std::string& name);
   void Define();
   void Notify(int event, const std::vector<uint8_t>& bytes, const std::string& description);
   void Switched(const std::wstring& before);
@@ -49,6 +52,7 @@ class Script {
   std::vector<Line> lines_;
   std::map<std::string, Handler> commands_;
   Image lastShot_;
+  std::map<std::string, Image> shots_;  // by the path they were saved to
   int failures_ = 0;
   int lineNumber_ = 0;
   bool stopPending_ = false;  // PluginStart was called and no PluginStop after it

@@ -2,9 +2,11 @@
 // catches its own failures, and whatever else escapes ends here.
 #include "win32/dll/Exports.h"
 
+#include "win32/FloatControl.h"
 #include "win32/PluginInstance.h"
 
 std::int32_t __stdcall PluginStart(std::int32_t pluginId, HostProcessFn hostProcess, HostGetDataFn hostGetData) {
+  FloatControlScope floatControl;
   try {
     return ThePlugin().PluginStart(pluginId, hostProcess, hostGetData);
   } catch (...) {
@@ -13,6 +15,7 @@ std::int32_t __stdcall PluginStart(std::int32_t pluginId, HostProcessFn hostProc
 }
 
 void __stdcall PluginStop() {
+  FloatControlScope floatControl;
   try {
     ThePlugin().PluginStop();
   } catch (...) {
@@ -20,6 +23,7 @@ void __stdcall PluginStop() {
 }
 
 void __stdcall PluginProcess(std::int32_t code, const void* buffer, std::int32_t size) {
+  FloatControlScope floatControl;
   try {
     ThePlugin().PluginProcess(code, buffer, size);
   } catch (...) {
@@ -27,6 +31,7 @@ void __stdcall PluginProcess(std::int32_t code, const void* buffer, std::int32_t
 }
 
 std::int32_t __stdcall PluginGetData(std::int32_t code, std::int32_t, std::int32_t, void* buffer, std::int32_t size) {
+  FloatControlScope floatControl;
   try {
     return Plugin::PluginGetData(code, buffer, size);
   } catch (...) {
@@ -35,6 +40,7 @@ std::int32_t __stdcall PluginGetData(std::int32_t code, std::int32_t, std::int32
 }
 
 void __stdcall PluginShowOptions() {
+  FloatControlScope floatControl;
   try {
     ThePlugin().PluginShowOptions();
   } catch (...) {
@@ -42,6 +48,7 @@ void __stdcall PluginShowOptions() {
 }
 
 void __stdcall PluginShowAbout() {
+  FloatControlScope floatControl;
   try {
     ThePlugin().PluginShowAbout();
   } catch (...) {

@@ -1,0 +1,33 @@
+#include "win32/FloatControl.h"
+
+namespace {
+
+constexpr std::uint16_t kX87 = 0x037F;
+constexpr std::uint32_t kMxcsr = 0x1F80;
+
+// MXCSR exists only on processors with SSE.
+bool HasMxcsr() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("sse") != 0;
+  }();
+  return has;
+}
+
+}  // namespace
+
+FloatControlScope::FloatControlScope() noexcept {
+  asm volatile("fnstcw %0" : "=m"(x87_));
+  if (x87_ != kX87) asm volatile("fldcw %0" ::"m"(kX87));
+  if (HasMxcsr()) {
+    asm volatile("stmxcsr %0" : "=m"(mxcsr_));
+    if (mxcsr_ != kMxcsr) asm volatile("ldmxcsr %0" ::"m"(kMxcsr));
+  }
+}
+
+FloatControlScope::~FloatControlScope() {
+  // Exceptions raised while ours was in force (their sticky flags) are not the host's.
+  asm volatile("fnclex");
+  asm volatile("fldcw %0" ::"m"(x87_));
+  if (HasMxcsr()) asm volatile("ldmxcsr %0" ::"m"(mxcsr_));
+}
