@@ -1,5 +1,7 @@
 #include "dialogs/Options.h"
 
+#include "dialogs/SettingsText.h"
+
 namespace {
 constexpr std::u16string_view kSection = u"GeneralSettings";
 constexpr std::u16string_view kPaintChannel = u"PaintChannel";

@@ -85,6 +85,3 @@ class SettingsFile {
 // folder + "\" (unless it already ends with "\") + "Pictavo.ini"; an empty folder gives
 // "\Pictavo.ini", the root of the current drive.
 std::u16string SettingsPathFor(std::u16string_view folder);
-
-// `text` without leading and trailing characters of code 32 or lower.
-std::u16string_view TrimBlanks(std::u16string_view text);

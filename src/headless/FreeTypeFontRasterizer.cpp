@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Exception.h"
+#include "engine/TextCodec.h"
 
 namespace {
 
@@ -25,40 +26,10 @@ std::string Lower(std::u16string_view s) {
   return out;
 }
 
-std::string Utf8(std::u16string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    char32_t c = s[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 // Code points of UTF-16 text; a lone surrogate stands for itself.
 std::vector<char32_t> CodePoints(std::u16string_view s) {
   std::vector<char32_t> out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    char32_t c = s[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-    out.push_back(c);
-  }
+  for (std::size_t i = 0; i < s.size();) out.push_back(NextCodePoint(s, i));
   return out;
 }
 
@@ -209,7 +180,7 @@ std::string FreeTypeFontRasterizer::StandInFamily(std::u16string_view name) {
                                                               {"trebuchet ms", "DejaVu Sans"},
                                                               {"verdana", "DejaVu Sans"}};
   const auto it = standIns.find(Lower(name));
-  return it != standIns.end() ? it->second : Utf8(name);
+  return it != standIns.end() ? it->second : Utf16ToUtf8(name);
 }
 
 std::string FreeTypeFontRasterizer::FaceFamily(const TFont32& font) {

@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 
 #include "engine/Exception.h"
+#include "engine/TextCodec.h"
 
 namespace {
 
@@ -44,21 +46,9 @@ std::optional<char> UnicodeToCp1251(char16_t c) {
 }  // namespace
 
 std::string HeadlessFileStore::NativePath(const std::u16string& path) {
-  std::string out;
-  for (char32_t c : path) {
-    if (c == u'\\') c = u'/';
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else {  // surrogates are not expected in test paths; each unit is encoded on its own
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  std::u16string native = path;
+  std::replace(native.begin(), native.end(), u'\\', u'/');
+  return Utf16ToUtf8(native);
 }
 
 std::optional<std::string> HeadlessFileStore::ReadAll(const std::u16string& path) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogs/SettingsText.h"
 #include "support/FakeSettingsPlatform.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "dialogs/SettingsText.h"
 #include "engine/Exception.h"
 #include "support/FakeSettingsPlatform.h"
 

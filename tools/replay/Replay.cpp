@@ -13,60 +13,9 @@
 
 #include "board/Pictavo.h"
 #include "engine/Exception.h"
+#include "engine/TextCodec.h"
 
 namespace {
-
-constexpr char16_t kReplacement = 0xFFFD;
-
-// Appends the UTF-16 form of the UTF-8 sequence at text[i], advancing i past it.
-void DecodeOne(std::string_view text, std::size_t& i, std::u16string& out) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  std::size_t length = 0;
-  char32_t c = 0, min = 0;
-  if (lead < 0x80) {
-    out.push_back(lead);
-    ++i;
-    return;
-  }
-  if ((lead & 0xE0) == 0xC0)
-    length = 2, c = lead & 0x1F, min = 0x80;
-  else if ((lead & 0xF0) == 0xE0)
-    length = 3, c = lead & 0x0F, min = 0x800;
-  else if ((lead & 0xF8) == 0xF0)
-    length = 4, c = lead & 0x07, min = 0x10000;
-  std::size_t k = 1;
-  for (; length != 0 && k < length && i + k < text.size() && (byte(i + k) & 0xC0) == 0x80; ++k)
-    c = (c << 6) | (byte(i + k) & 0x3F);
-  if (length == 0 || k < length || c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-    out.push_back(kReplacement);
-    i += std::max<std::size_t>(k, 1);
-    return;
-  }
-  i += length;
-  if (c < 0x10000) {
-    out.push_back(static_cast<char16_t>(c));
-  } else {
-    c -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-  }
-}
-
-std::string Utf8(std::u16string_view text) {
-  std::string out;
-  for (char16_t c : text) {
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
-    } else {
-      // Surrogates pass through as they are: this is only for messages on the console.
-      out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 void PutLE(std::string& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += char((value >> (8 * i)) & 0xFF);
@@ -79,21 +28,20 @@ std::runtime_error WriteError(const std::string& path, const std::string& why) {
 }  // namespace
 
 std::vector<std::u16string> TranscriptLines(std::string_view utf8) {
-  if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
+  if (ByteOrderMarkOf(utf8) == ByteOrderMark::Utf8) utf8.remove_prefix(ByteOrderMarkBytes(ByteOrderMark::Utf8).size());
   std::vector<std::u16string> lines;
-  std::u16string line;
-  for (std::size_t i = 0; i < utf8.size();) {
-    if (utf8[i] == '\n') {
-      if (!line.empty() && line.back() == u'\r') line.pop_back();
-      lines.push_back(std::move(line));
-      line.clear();
-      ++i;
-      continue;
+  for (;;) {
+    // A broken sequence never reaches past a line feed: LF is no continuation byte.
+    const std::size_t lf = utf8.find('\n');
+    std::u16string line = Utf8ToUtf16(utf8.substr(0, lf), Utf8Errors::EachSequence);
+    if (lf == std::string_view::npos) {
+      if (!line.empty()) lines.push_back(std::move(line));
+      return lines;
     }
-    DecodeOne(utf8, i, line);
+    if (!line.empty() && line.back() == u'\r') line.pop_back();
+    lines.push_back(std::move(line));
+    utf8.remove_prefix(lf + 1);
   }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
 }
 
 TReplayResult ReplayTranscript(TfmPictavo& board, const std::vector<std::u16string>& lines, bool stats,
@@ -108,7 +56,7 @@ TReplayResult ReplayTranscript(TfmPictavo& board, const std::vector<std::u16stri
       board.ApplyPaintMessage(line);
     } catch (const Exception& e) {
       ++result.Failed;
-      errors << "line " << result.Lines << ": " << Utf8(e.Message()) << "\n";
+      errors << "line " << result.Lines << ": " << Utf16ToUtf8(e.Message()) << "\n";
     } catch (const std::exception& e) {
       ++result.Failed;
       errors << "line " << result.Lines << ": " << e.what() << "\n";

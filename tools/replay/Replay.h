@@ -14,8 +14,8 @@ class TfmPictavo;
 
 // The lines of a UTF-8 text as UTF-16: LF ends a line, a CR right before it is dropped,
 // every other character (TAB included) stays. A byte-order mark at the start is skipped;
-// a byte sequence that is not UTF-8 becomes U+FFFD. A last line without LF counts; an
-// empty text has no lines.
+// a broken UTF-8 sequence (a lead byte with the continuation bytes after it) becomes one
+// U+FFFD. A last line without LF counts; an empty text has no lines.
 std::vector<std::u16string> TranscriptLines(std::string_view utf8);
 
 // Plays every line into the board's ApplyPaintMessage in order. A line whose application

@@ -3,22 +3,19 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 
-std::wstring FromUtf8(const std::string& text) {
-  if (text.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-  std::wstring out(n, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n);
-  return out;
-}
+#include "engine/TextCodec.h"
 
-std::string ToUtf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
-  return out;
-}
+namespace {
+
+std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+}  // namespace
+
+std::wstring FromUtf8(const std::string& text) { return Wide(Utf8ToUtf16(text, Utf8Errors::EachSequence)); }
+
+std::string ToUtf8(const std::wstring& text) { return Utf16ToUtf8(std::u16string(text.begin(), text.end())); }
 
 std::string Quote(const std::wstring& text) {
   std::wstring escaped;
@@ -96,20 +93,8 @@ bool ReadTextFile(const std::wstring& path, std::wstring& text) {
   char buf[4096];
   for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
   fclose(f);
-  auto units = [&](size_t from, bool bigEndian) {
-    std::wstring out;
-    for (size_t i = from; i + 1 < bytes.size(); i += 2) {
-      uint8_t a = uint8_t(bytes[i]), b = uint8_t(bytes[i + 1]);
-      out += wchar_t(bigEndian ? (a << 8 | b) : (b << 8 | a));
-    }
-    return out;
-  };
-  if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE) {
-    text = units(2, false);
-  } else if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFE && uint8_t(bytes[1]) == 0xFF) {
-    text = units(2, true);
-  } else if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-    text = FromUtf8(bytes.substr(3));
+  if (const std::optional<MarkedText> marked = DecodeMarkedText(bytes, Utf8Errors::EachSequence)) {
+    text = Wide(marked->Text);
   } else {
     text.clear();
     if (!bytes.empty()) {
