@@ -2,14 +2,11 @@
 #include <string_view>
 
 // The rules that make a private sender the relay bot, whose drawings belong on the paint
-// channel's board.
+// channel's board. Names and addresses are equal when the Latin letters A to Z are taken
+// without their case; every other code unit must match exactly.
 
-// Equal when the Latin letters A to Z are taken without their case; every other code
-// unit must match exactly.
-bool SameIgnoringLatinCase(std::u16string_view a, std::u16string_view b);
-
-// Whether address is one of the comma-separated entries of list (compared as above).
-// Blanks around an entry are not part of it; empty entries match nothing.
+// Whether address is one of the comma-separated entries of list. Blanks around an entry
+// are not part of it; empty entries match nothing.
 bool ListedAddress(std::u16string_view list, std::u16string_view address);
 
 // The sender's key ("&" + name) names the relay bot, or its address is a listed one.
