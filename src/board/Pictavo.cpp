@@ -8,22 +8,9 @@
 #include "engine/Exception.h"
 #include "engine/Guarded.h"
 #include "protocol/DrawCommand.h"
+#include "protocol/FontList.h"
 
 namespace {
-
-constexpr std::u16string_view FontList =
-    u"Arial\r\nComic Sans MS\r\nCourier New\r\nGaramond\r\nMicrosoft Sans Serif\r\nTahoma\r\nTimes New "
-    u"Roman\r\nTrebuchet MS\r\nVerdana";
-
-std::vector<std::u16string> SplitLines(std::u16string_view text) {
-  std::vector<std::u16string> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find(u"\r\n");
-    lines.emplace_back(text.substr(0, end));
-    text = end == std::u16string_view::npos ? std::u16string_view() : text.substr(end + 2);
-  }
-  return lines;
-}
 
 struct CursorResource {
   std::u16string_view Name;
@@ -95,7 +82,7 @@ void TfmPictavo::FormCreate() {
   DrawKind = 0;
   LastTool = 0;
   Drawing = false;
-  sCBFontName.Items = SplitLines(FontList);
+  sCBFontName.Items.assign(FontNames().begin(), FontNames().end());
   sCBFontName.SetItemIndex(0);
   sPTools.Height = ToolBarHeight;
   sPColors.Height = ColorBarHeight;
