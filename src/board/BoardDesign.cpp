@@ -55,38 +55,45 @@ void TfmPictavo::ApplyDesign() {
   sSkinProvider1.SkinSection = u"FORM";
 
   const TAlphaImageList* glyphs = &sAlphaImageList.List;
-  Button(sSBPen, sPTools, glyphs, 5, Hints::Pen);
-  Button(sSBBrush, sPTools, glyphs, 19, Hints::Brush);
-  Button(sSBStamp, sPTools, glyphs, 20, Hints::Stamp);
-  Button(sSBBucket, sPTools, glyphs, 17, Hints::Bucket);
-  Button(sSBPicker, sPTools, glyphs, 18, Hints::Picker);
-  Button(sSBRect, sPTools, glyphs, 2, Hints::Rect);
-  Button(sSBEllipse, sPTools, glyphs, 4, Hints::Ellipse);
-  Button(sSBLine, sPTools, glyphs, 9, Hints::Line);
-  Button(sSBText, sPTools, glyphs, 0, Hints::Text);
+  const TAlphaImageList* colors = &aiColors.List;
+  const struct {
+    TSpeedButton& button;
+    TControl& parent;
+    const TAlphaImageList* images;
+    std::int32_t glyph;  // -1: none until a brush or stamp is chosen
+    std::u16string_view hint;
+  } buttons[] = {
+      {sSBPen, sPTools, glyphs, 5, Hints::Pen},
+      {sSBBrush, sPTools, glyphs, 19, Hints::Brush},
+      {sSBStamp, sPTools, glyphs, 20, Hints::Stamp},
+      {sSBBucket, sPTools, glyphs, 17, Hints::Bucket},
+      {sSBPicker, sPTools, glyphs, 18, Hints::Picker},
+      {sSBRect, sPTools, glyphs, 2, Hints::Rect},
+      {sSBEllipse, sPTools, glyphs, 4, Hints::Ellipse},
+      {sSBLine, sPTools, glyphs, 9, Hints::Line},
+      {sSBText, sPTools, glyphs, 0, Hints::Text},
+      {sSBSave, sPTools, glyphs, 14, Hints::Save},
+      {sSBCopy, sPTools, glyphs, 13, Hints::Copy},
+      {sSBClean, sPTools, glyphs, 16, Hints::Clean},
+      {sSBUndo, sPTools, glyphs, 21, Hints::Undo},
+      {sSBRedo, sPTools, glyphs, 22, Hints::Redo},
+      {sSBBorder, sPTools, glyphs, 10, Hints::Border},
+      {sSBBorderAndFill, sPTools, glyphs, 11, Hints::BorderAndFill},
+      {sSBFill, sPTools, glyphs, 12, Hints::Fill},
+      {sSBBold, sPTools, glyphs, 6, Hints::Bold},
+      {sSBItalic, sPTools, glyphs, 7, Hints::Italic},
+      {sSBUnderline, sPTools, glyphs, 8, Hints::Underline},
+      {sSBBrushStyle, sPTools, &graphics_.aiBrushes, -1, Hints::BrushStyle},
+      {sSBStampImage, sPTools, &graphics_.aiStampes, -1, Hints::StampImage},
+      {sSBPenColor, sPColors, colors, 1, Hints::PenColor},
+      {sSBBrushColor, sPColors, colors, 0, Hints::BrushColor},
+  };
+  for (const auto& b : buttons) Button(b.button, b.parent, b.images, b.glyph, b.hint);
+
   for (TSpeedButton* b : ToolButtons()) b->JoinGroup(toolGroup_, 1);
   sSBPicker.SetDown(true);
-
-  Button(sSBSave, sPTools, glyphs, 14, Hints::Save);
-  Button(sSBCopy, sPTools, glyphs, 13, Hints::Copy);
-  Button(sSBClean, sPTools, glyphs, 16, Hints::Clean);
-  Button(sSBUndo, sPTools, glyphs, 21, Hints::Undo);
-  Button(sSBRedo, sPTools, glyphs, 22, Hints::Redo);
-
-  Button(sSBBorder, sPTools, glyphs, 10, Hints::Border);
-  Button(sSBBorderAndFill, sPTools, glyphs, 11, Hints::BorderAndFill);
-  Button(sSBFill, sPTools, glyphs, 12, Hints::Fill);
   for (TSpeedButton* b : {&sSBBorder, &sSBBorderAndFill, &sSBFill}) b->JoinGroup(figureStyleGroup_, 2);
   sSBBorderAndFill.SetDown(true);
-
-  Slider(sTBPenSize, sPTools, 1, 16, 5, Hints::LineWidth);
-  Slider(sTBFontSize, sPTools, 8, 72, 14, Hints::FontSize);
-  sCBFontName.Parent = &sPTools;
-  sCBFontName.SetBounds(0, 0, 162, 22);
-  sCBFontName.Hint = std::u16string(Hints::FontName);
-  Button(sSBBold, sPTools, glyphs, 6, Hints::Bold);
-  Button(sSBItalic, sPTools, glyphs, 7, Hints::Italic);
-  Button(sSBUnderline, sPTools, glyphs, 8, Hints::Underline);
   // Independent toggles: each its own group that allows all up.
   sSBBold.JoinGroup(boldGroup_, 3);
   sSBItalic.JoinGroup(italicGroup_, 4);
@@ -95,11 +102,13 @@ void TfmPictavo::ApplyDesign() {
     b->AllowAllUp = true;
     b->Flat = true;
   }
-  Button(sSBBrushStyle, sPTools, &graphics_.aiBrushes, -1, Hints::BrushStyle);
-  Button(sSBStampImage, sPTools, &graphics_.aiStampes, -1, Hints::StampImage);
 
-  Button(sSBPenColor, sPColors, &aiColors.List, 1, Hints::PenColor);
-  Button(sSBBrushColor, sPColors, &aiColors.List, 0, Hints::BrushColor);
+  Slider(sTBPenSize, sPTools, 1, 16, 5, Hints::LineWidth);
+  Slider(sTBFontSize, sPTools, 8, 72, 14, Hints::FontSize);
+  sCBFontName.Parent = &sPTools;
+  sCBFontName.SetBounds(0, 0, 162, 22);
+  sCBFontName.Hint = std::u16string(Hints::FontName);
+
   sColorsPanel.Parent = &sPColors;
   sColorsPanel.SetBounds(0, 0, 310, 30);
   sColorsPanel.Hint = std::u16string(Hints::Palette);
