@@ -40,10 +40,16 @@ int CurrentYear() {
   return now.wYear;
 }
 
-struct AboutRun {
-  AboutRun(TfmAbout& f, ThreadWindowsDisabled& d) : form(f), disabled(d) {}
+class AboutRun final : public ModalDialog {
+ public:
+  explicit AboutRun(TfmAbout& f) : form(f) {}
+
+  void ShowModal() {
+    RunModal(EmptyDialogTemplate(kStyle, kExStyle, form.Caption, form.FontName),
+             u"Не удалось открыть окно \"About Pictavo\"");
+  }
+
   TfmAbout& form;
-  ThreadWindowsDisabled& disabled;
   UniqueFont font = MakeFont(form.FontName, form.FontHeight);
   UniqueFont titleFont = MakeFont(form.sLabelFX2.FontName, form.sLabelFX2.FontHeight);
   UniqueFont versionFont = MakeFont(form.sLabelFX1.FontName, form.sLabelFX1.FontHeight);
@@ -51,7 +57,6 @@ struct AboutRun {
   UniqueFont webFont = MakeFont(form.sWebLabel1.FontName, form.sWebLabel1.FontHeight);
   UniqueBitmap picture;
   bool webHovered = false;
-  bool closed = false;
 
   HFONT FontOf(const AboutLabel& label) const {
     if (&label == &form.sLabelFX2) return titleFont.get();
@@ -64,6 +69,11 @@ struct AboutRun {
       if (label->Id == id) return label;
     return nullptr;
   }
+
+ private:
+  void InitDialog(HWND dialog) override;
+  INT_PTR DialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void Close(HWND dialog, platform::ModalResult result);
 };
 
 // The text's height when wrapped to the label's width (single line: also its width).
@@ -106,13 +116,10 @@ void BuildControls(HWND dialog, AboutRun& run) {
   CreateChild(dialog, L"STATIC", u"", WS_CLIPSIBLINGS | SS_ETCHEDFRAME, form.Panel1, AboutDialogIds::Panel1, nullptr);
 }
 
-void Close(HWND dialog, AboutRun& run, platform::ModalResult result) {
-  if (run.closed) return;
-  run.closed = true;
-  run.form.ModalResult = result;
-  // Enabled again before the dialog goes, so activation returns to the host.
-  run.disabled.Restore();
-  EndDialog(dialog, IDCANCEL);
+void AboutRun::Close(HWND dialog, platform::ModalResult result) {
+  if (!FirstClose()) return;
+  form.ModalResult = result;
+  EndModal(dialog, IDCANCEL);
 }
 
 // The web address takes the window text colour while the mouse is over it.
@@ -124,55 +131,38 @@ void Hover(HWND dialog, AboutRun& run, HWND under) {
   InvalidateRect(web, nullptr, TRUE);
 }
 
-INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  try {
-    if (message == WM_INITDIALOG) {
-      auto* run = reinterpret_cast<AboutRun*>(lParam);
-      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-      CenterOnScreen(dialog, run->form.ClientWidth, run->form.ClientHeight);
-      BuildControls(dialog, *run);
-      SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, AboutDialogIds::bClose)), TRUE);
-      return FALSE;
-    }
-    auto* run = reinterpret_cast<AboutRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    if (!run) return FALSE;
-    switch (message) {
-      case WM_COMMAND:
-        if (LOWORD(wParam) == AboutDialogIds::bClose && HIWORD(wParam) == BN_CLICKED) {
-          Close(dialog, *run, platform::ModalResult::Close);
-          return TRUE;
-        }
-        return FALSE;
-      case WM_CLOSE:  // the close icon, Alt+F4
-        Close(dialog, *run, platform::ModalResult::Cancel);
-        return TRUE;
-      case WM_CTLCOLORSTATIC: {
-        const AboutLabel* label = run->LabelOf(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
-        if (!label) return FALSE;
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        const bool hovered = label == &run->form.sWebLabel1 && run->webHovered;
-        SetTextColor(dc, hovered ? GetSysColor(COLOR_WINDOWTEXT) : COLORREF(label->Color));
-        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-        return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
-      }
-      case WM_SETCURSOR:
-        Hover(dialog, *run, reinterpret_cast<HWND>(wParam));
-        return FALSE;
-      default:
-        return FALSE;
-    }
-  } catch (...) {
-    return FALSE;
-  }
+void AboutRun::InitDialog(HWND dialog) {
+  CenterOnScreen(dialog, form.ClientWidth, form.ClientHeight);
+  BuildControls(dialog, *this);
+  SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, AboutDialogIds::bClose)), TRUE);
 }
 
-void ShowModal(TfmAbout& form) {
-  const std::vector<WORD> dialogTemplate = EmptyDialogTemplate(kStyle, kExStyle, form.Caption, form.FontName);
-  ThreadWindowsDisabled disabled;
-  AboutRun run{form, disabled};
-  const INT_PTR result = DialogBoxIndirectParamW(OwnModule(), reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()),
-                                                 nullptr, &AboutDialogProc, reinterpret_cast<LPARAM>(&run));
-  if (result == -1) throw Exception(u"Не удалось открыть окно \"About Pictavo\"");
+INT_PTR AboutRun::DialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (LOWORD(wParam) == AboutDialogIds::bClose && HIWORD(wParam) == BN_CLICKED) {
+        Close(dialog, platform::ModalResult::Close);
+        return TRUE;
+      }
+      return FALSE;
+    case WM_CLOSE:  // the close icon, Alt+F4
+      Close(dialog, platform::ModalResult::Cancel);
+      return TRUE;
+    case WM_CTLCOLORSTATIC: {
+      const AboutLabel* label = LabelOf(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)));
+      if (!label) return FALSE;
+      HDC dc = reinterpret_cast<HDC>(wParam);
+      const bool hovered = label == &form.sWebLabel1 && webHovered;
+      SetTextColor(dc, hovered ? GetSysColor(COLOR_WINDOWTEXT) : COLORREF(label->Color));
+      SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_SETCURSOR:
+      Hover(dialog, *this, reinterpret_cast<HWND>(wParam));
+      return FALSE;
+    default:
+      return FALSE;
+  }
 }
 
 class Win32AboutView final : public platform::AboutDialogView {
@@ -211,7 +201,7 @@ class Win32AboutView final : public platform::AboutDialogView {
     const std::unique_ptr<TfmAbout> form = std::move(it->second);
     pending_.erase(it);
     form->tmShowAbout.Enabled = false;
-    ShowModal(*form);
+    AboutRun(*form).ShowModal();
   }
 
   std::map<UINT_PTR, std::unique_ptr<TfmAbout>> pending_;

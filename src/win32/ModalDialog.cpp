@@ -1,5 +1,7 @@
 #include "win32/ModalDialog.h"
 
+#include "engine/Exception.h"
+#include "win32/OwnModule.h"
 #include "win32/WideText.h"
 
 UniqueFont MakeFont(const std::u16string& name, int height) {
@@ -55,4 +57,34 @@ void CenterOnScreen(HWND dialog, int clientWidth, int clientHeight) {
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2, top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
   SetWindowPos(dialog, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ModalDialog::RunModal(const std::vector<WORD>& dialogTemplate, std::u16string_view failure) {
+  ThreadWindowsDisabled disabled;
+  disabled_ = &disabled;
+  closed_ = false;
+  const INT_PTR result = DialogBoxIndirectParamW(OwnModule(), reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()),
+                                                 nullptr, &DialogProc, reinterpret_cast<LPARAM>(this));
+  disabled_ = nullptr;
+  if (result == -1) throw Exception(std::u16string(failure));
+}
+
+void ModalDialog::EndModal(HWND dialog, INT_PTR result) {
+  if (disabled_) disabled_->Restore();
+  EndDialog(dialog, result);
+}
+
+INT_PTR CALLBACK ModalDialog::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    if (message == WM_INITDIALOG) {
+      auto* self = reinterpret_cast<ModalDialog*>(lParam);
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+      self->InitDialog(dialog);
+      return FALSE;  // the focus is set by InitDialog
+    }
+    auto* self = reinterpret_cast<ModalDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    return self ? self->DialogMessage(dialog, message, wParam, lParam) : FALSE;
+  } catch (...) {
+    return FALSE;
+  }
 }

@@ -16,22 +16,29 @@
 
 namespace {
 
-struct DialogRun {
-  DialogRun(TfrmOptions& f, ThreadWindowsDisabled& d) : form(f), disabled(d) {}
-  TfrmOptions& form;
-  ThreadWindowsDisabled& disabled;
-  UniqueFont font = MakeFont(form.FontName, form.FontHeight);
-  UniqueFont hintFont = MakeFont(form.HintFontName, form.HintFontHeight);
-  std::vector<std::u16string> hints;  // alive while the tooltip may show them
-  bool closed = false;
-};
-
 constexpr DWORD kStyle = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME;
 
 std::vector<WORD> DialogTemplate(const TfrmOptions& form) {
   return EmptyDialogTemplate(kStyle, kExStyle, form.Caption, form.FontName);
 }
+
+class DialogRun final : public ModalDialog {
+ public:
+  explicit DialogRun(TfrmOptions& f) : form(f) {}
+
+  void ShowModal() { RunModal(DialogTemplate(form), u"Не удалось открыть окно настроек"); }
+
+  TfrmOptions& form;
+  UniqueFont font = MakeFont(form.FontName, form.FontHeight);
+  UniqueFont hintFont = MakeFont(form.HintFontName, form.HintFontHeight);
+  std::vector<std::u16string> hints;  // alive while the tooltip may show them
+
+ private:
+  void InitDialog(HWND dialog) override;
+  INT_PTR DialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void Close(HWND dialog, platform::ModalResult result);
+};
 
 HWND CreateControl(HWND dialog, const DialogControl& control, HFONT font) {
   const wchar_t* className = L"STATIC";
@@ -102,63 +109,52 @@ std::u16string ControlText(HWND dialog, int id) {
   return text;
 }
 
-void Close(HWND dialog, DialogRun& run, platform::ModalResult result) {
-  if (run.closed) return;
-  run.closed = true;
+void DialogRun::Close(HWND dialog, platform::ModalResult result) {
+  if (!FirstClose()) return;
   try {
-    run.form.eChannel.Text = ControlText(dialog, run.form.eChannel.Id);
-    run.form.ePrompterName.Text = ControlText(dialog, run.form.ePrompterName.Id);
-    run.form.ModalResult = result;
-    run.form.FormClose();
+    form.eChannel.Text = ControlText(dialog, form.eChannel.Id);
+    form.ePrompterName.Text = ControlText(dialog, form.ePrompterName.Id);
+    form.ModalResult = result;
+    form.FormClose();
   } catch (const Exception& e) {
     ReportError(e.Message(), u"TfrmOptions.FormClose()");
   } catch (...) {
     ReportError(u"unexpected failure", u"TfrmOptions.FormClose()");
   }
-  // Enabled again before the dialog goes, so activation returns to the host.
-  run.disabled.Restore();
-  EndDialog(dialog, result == platform::ModalResult::OK ? IDOK : IDCANCEL);
+  EndModal(dialog, result == platform::ModalResult::OK ? IDOK : IDCANCEL);
 }
 
-INT_PTR CALLBACK OptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+void DialogRun::InitDialog(HWND dialog) {
+  CenterOnScreen(dialog, form.ClientWidth, form.ClientHeight);
+  BuildControls(dialog, *this);
   try {
-    if (message == WM_INITDIALOG) {
-      auto* run = reinterpret_cast<DialogRun*>(lParam);
-      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-      CenterOnScreen(dialog, run->form.ClientWidth, run->form.ClientHeight);
-      BuildControls(dialog, *run);
-      try {
-        run->form.FormShow();
-      } catch (const Exception& e) {
-        ReportError(e.Message(), u"TfrmOptions.FormShow()");
-      }
-      SetDlgItemTextW(dialog, run->form.eChannel.Id, Wide(run->form.eChannel.Text));
-      SetDlgItemTextW(dialog, run->form.ePrompterName.Id, Wide(run->form.ePrompterName.Text));
-      // Focus goes to the first control in tab order, as a form does.
-      SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetNextDlgTabItem(dialog, nullptr, FALSE)), TRUE);
-      return FALSE;
-    }
-    auto* run = reinterpret_cast<DialogRun*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    if (!run) return FALSE;
-    switch (message) {
-      case WM_COMMAND:
-        if (LOWORD(wParam) == run->form.bOK.Id && HIWORD(wParam) == BN_CLICKED) {
-          Close(dialog, *run, run->form.bOK.Result);
-          return TRUE;
-        }
-        if (LOWORD(wParam) == run->form.bCancel.Id) {  // the button, Escape
-          Close(dialog, *run, platform::ModalResult::Cancel);
-          return TRUE;
-        }
-        return FALSE;
-      case WM_CLOSE:  // the close icon, Alt+F4
-        Close(dialog, *run, platform::ModalResult::Cancel);
+    form.FormShow();
+  } catch (const Exception& e) {
+    ReportError(e.Message(), u"TfrmOptions.FormShow()");
+  }
+  SetDlgItemTextW(dialog, form.eChannel.Id, Wide(form.eChannel.Text));
+  SetDlgItemTextW(dialog, form.ePrompterName.Id, Wide(form.ePrompterName.Text));
+  // Focus goes to the first control in tab order, as a form does.
+  SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetNextDlgTabItem(dialog, nullptr, FALSE)), TRUE);
+}
+
+INT_PTR DialogRun::DialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (LOWORD(wParam) == form.bOK.Id && HIWORD(wParam) == BN_CLICKED) {
+        Close(dialog, form.bOK.Result);
         return TRUE;
-      default:
-        return FALSE;
-    }
-  } catch (...) {
-    return FALSE;
+      }
+      if (LOWORD(wParam) == form.bCancel.Id) {  // the button, Escape
+        Close(dialog, platform::ModalResult::Cancel);
+        return TRUE;
+      }
+      return FALSE;
+    case WM_CLOSE:  // the close icon, Alt+F4
+      Close(dialog, platform::ModalResult::Cancel);
+      return TRUE;
+    default:
+      return FALSE;
   }
 }
 
@@ -167,12 +163,7 @@ class Win32OptionsView final : public OptionsDialogView {
   void ShowModal(TfrmOptions& form) override {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    const std::vector<WORD> dialogTemplate = DialogTemplate(form);
-    ThreadWindowsDisabled disabled;
-    DialogRun run{form, disabled};
-    const INT_PTR result = DialogBoxIndirectParamW(OwnModule(), reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()),
-                                                   nullptr, &OptionsDialogProc, reinterpret_cast<LPARAM>(&run));
-    if (result == -1) throw Exception(u"Не удалось открыть окно настроек");
+    DialogRun(form).ShowModal();
   }
 };
 
