@@ -12,6 +12,7 @@
 #include "win32/ModalDialog.h"
 #include "win32/OwnModule.h"
 #include "win32/WideText.h"
+#include "win32/FloatControl.h"
 
 namespace {
 
@@ -185,6 +186,7 @@ class Win32AboutView final : public platform::AboutDialogView {
 
  private:
   static void CALLBACK ShowAboutTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    FloatControlScope floatControl;
     try {
       Instance().tmShowAboutTimer(timer);
     } catch (...) {

@@ -3,6 +3,7 @@
 #include "engine/Exception.h"
 #include "win32/OwnModule.h"
 #include "win32/WideText.h"
+#include "win32/FloatControl.h"
 
 UniqueFont MakeFont(const std::u16string& name, int height) {
   return UniqueFont(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -20,11 +21,16 @@ void ThreadWindowsDisabled::Restore() {
 }
 
 BOOL CALLBACK ThreadWindowsDisabled::Collect(HWND window, LPARAM list) {
-  if (IsWindowVisible(window) && IsWindowEnabled(window)) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-    EnableWindow(window, FALSE);
+  FloatControlScope floatControl;
+  try {
+    if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+      reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+      EnableWindow(window, FALSE);
+    }
+    return TRUE;
+  } catch (...) {
+    return FALSE;  // nothing may unwind into user32
   }
-  return TRUE;
 }
 
 std::vector<WORD> EmptyDialogTemplate(DWORD style, DWORD exStyle, const std::u16string& caption,
@@ -75,6 +81,7 @@ void ModalDialog::EndModal(HWND dialog, INT_PTR result) {
 }
 
 INT_PTR CALLBACK ModalDialog::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  FloatControlScope floatControl;
   try {
     if (message == WM_INITDIALOG) {
       auto* self = reinterpret_cast<ModalDialog*>(lParam);

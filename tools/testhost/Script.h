@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Screenshot.h"
+#include "ScriptSyntax.h"
 
 class ChatClient;
 class PluginLink;
@@ -31,17 +32,18 @@ class Script {
   void PumpFor(unsigned ms);
 
  private:
-  struct Line {
-    int number;
-    std::string text;
-  };
   struct Args;
   using Handler = std::function<void(Args&)>;
 
-  static std::vector<Line> Split(const std::string& text);
-  bool RunLines(const std::vector<Line>& lines);
+  bool RunLines(const std::vector<ScriptLine>& lines);
   bool Include(const std::string& name);
+  // The commands, by group (one file each).
   void Define();
+  void DefineExportCommands();
+  void DefineChatCommands();
+  void DefineInputCommands();
+  void DefineCheckCommands();
+  void DefineControlCommands();
   void Notify(int event, const std::vector<uint8_t>& bytes, const std::string& description);
   void Switched(const std::wstring& before);
   void Expect(bool ok, const std::string& what);
@@ -49,7 +51,7 @@ class Script {
   ChatClient& client_;
   PluginLink& link_;
   DialogAnswerer& dialogs_;
-  std::vector<Line> lines_;
+  std::vector<ScriptLine> lines_;
   std::map<std::string, Handler> commands_;
   Image lastShot_;
   std::map<std::string, Image> shots_;  // by the path they were saved to

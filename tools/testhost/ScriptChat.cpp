@@ -1,0 +1,96 @@
+// Script commands that play the chat: sign-in, tabs, messages, the host's windows and
+// its answers to queries.
+#include <windows.h>
+
+#include "ChatClient.h"
+#include "Dialogs.h"
+#include "FloatControl.h"
+#include "HostBuffer.h"
+#include "HostLog.h"
+#include "HostMenu.h"
+#include "PluginLink.h"
+#include "ScriptArgs.h"
+#include "Text.h"
+
+void Script::DefineChatCommands() {
+  auto& c = commands_;
+  c["state"] = [this](Args& a) { Notify(3, PluginLink::OneInt(a.Int(1)), "state=" + a.Word(1)); };
+  c["sign-in"] = [this](Args& a) {
+    link_.ownName = a.Text(1);
+    client_.SetOwnName(link_.ownName);
+    Notify(3, PluginLink::OneInt(2), "state=2");
+    Notify(7, PluginLink::OwnName(link_.ownName), "name=" + Quote(link_.ownName));
+  };
+  // join CHANNEL [background]: the host opens the channel's tab and shows it.
+  c["join"] = [this](Args& a) {
+    std::wstring channel = a.Text(1), before = client_.ActiveKey();
+    client_.Open(channel);
+    if (!a.Has(2, "background")) client_.Activate(channel);
+    Switched(before);
+    Notify(30, PluginLink::OneString(channel), "channel=" + Quote(channel));
+  };
+  c["part"] = [this](Args& a) {
+    std::wstring channel = a.Text(1), before = client_.ActiveKey();
+    Notify(31, PluginLink::OneString(channel), "channel=" + Quote(channel));
+    client_.Close(channel);
+    Switched(before);
+  };
+  // channel-msg CHANNEL SENDER TEXT [kind N]
+  c["channel-msg"] = [this](Args& a) {
+    std::wstring channel = a.Text(1), sender = a.Text(2), text = a.Text(3);
+    int32_t kind = a.Has(4, "kind") ? a.Int(5) : 0;
+    if (client_.Find(channel)) client_.AddLine(channel, L"<" + sender + L"> " + text);
+    Notify(5, PluginLink::ChannelMessage(sender, channel, kind, text),
+           "sender=" + Quote(sender) + " channel=" + Quote(channel) + " kind=" + std::to_string(kind) +
+               " text=" + Quote(text));
+  };
+  // private-msg SENDER ADDRESS TEXT [kind N]: the conversation's tab opens in the background.
+  c["private-msg"] = [this](Args& a) {
+    std::wstring sender = a.Text(1), address = a.Text(2), text = a.Text(3);
+    int32_t kind = a.Has(4, "kind") ? a.Int(5) : 0;
+    client_.AddLine(L"&" + sender, L"<" + sender + L"> " + text);
+    Notify(10, PluginLink::PrivateMessage(sender, address, kind, text),
+           "sender=" + Quote(sender) + " address=" + Quote(address) + " kind=" + std::to_string(kind) +
+               " text=" + Quote(text));
+  };
+  c["open-private"] = [this](Args& a) {
+    std::wstring key = L"&" + a.Text(1), before = client_.ActiveKey();
+    client_.Open(key);
+    client_.Activate(key);
+    Switched(before);
+  };
+  c["switch-tab"] = [this](Args& a) {
+    std::wstring key = a.Text(1), before = client_.ActiveKey();
+    if (!client_.Find(key)) throw ScriptError("switch-tab: no tab " + a.Word(1));
+    client_.Activate(key);
+    Switched(before);
+  };
+  // Closing a channel's tab leaves the channel; a private tab's view is destroyed.
+  c["close-tab"] = [this](Args& a) {
+    std::wstring key = a.Text(1), before = client_.ActiveKey();
+    if (!client_.Find(key)) throw ScriptError("close-tab: no tab " + a.Word(1));
+    if (key.empty() || key[0] != L'&') Notify(31, PluginLink::OneString(key), "channel=" + Quote(key));
+    client_.Close(key);
+    Switched(before);
+  };
+
+  // The host's windows.
+  c["resize"] = [this](Args& a) { client_.Resize(a.Int(1), a.Int(2)); };
+  // log-windows: the panel's children with their place, for expect-log.
+  c["log-windows"] = [this](Args&) {
+    RECT r{};
+    GetClientRect(client_.Panel(), &r);
+    Log().Add("panel " + std::to_string(r.right) + " " + std::to_string(r.bottom));
+    for (auto& line : client_.DescribePanel()) Log().Add(line);
+  };
+  // query-answer CODE TEXT | none | default
+  c["query-answer"] = [this](Args& a) {
+    int32_t code = a.Int(1);
+    if (a.Word(2) == "default")
+      link_.overrides.erase(code);
+    else if (a.Word(2) == "none")
+      link_.overrides[code] = std::nullopt;
+    else
+      link_.overrides[code] = a.Text(2);
+  };
+}

@@ -1,0 +1,84 @@
+// Script commands of the user: real mouse and keyboard input, the host's menu, and the
+// answers to the dialogs and message boxes the plug-in shows.
+#include <windows.h>
+
+#include "ChatClient.h"
+#include "Dialogs.h"
+#include "FloatControl.h"
+#include "HostBuffer.h"
+#include "HostLog.h"
+#include "HostMenu.h"
+#include "PluginLink.h"
+#include "ScriptArgs.h"
+#include "Text.h"
+
+void Script::DefineInputCommands() {
+  auto& c = commands_;
+  // User input through the system, as from the real mouse and keyboard (the cursor moves
+  // with it): mouse down|up|move X Y [right], click X Y [right], dblclick X Y, in the main
+  // window's client coordinates; key VK (a virtual-key code); type TEXT.
+  auto mouse = [this](Args& a, const std::string& action, size_t at) {
+    POINT p{a.Int(at), a.Int(at + 1)};
+    ClientToScreen(client_.Main(), &p);
+    SetCursorPos(p.x, p.y);
+    bool right = a.Has(at + 2, "right");
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = action == "move"   ? MOUSEEVENTF_MOVE
+                    : action == "down" ? (right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN)
+                    : action == "up"   ? (right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)
+                                       : throw ScriptError("mouse: down, up or move, not " + action);
+    SendInput(1, &in, sizeof in);
+    Pump();
+  };
+  c["mouse"] = [mouse](Args& a) { mouse(a, a.Word(1), 2); };
+  c["click"] = [mouse](Args& a) {
+    mouse(a, "down", 1);
+    mouse(a, "up", 1);
+  };
+  c["dblclick"] = [mouse](Args& a) {
+    for (int i = 0; i < 2; ++i) {
+      mouse(a, "down", 1);
+      mouse(a, "up", 1);
+    }
+  };
+  c["key"] = [](Args& a) {
+    INPUT in[2]{};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = WORD(a.Int(1));
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof in[0]);
+  };
+  c["type"] = [this](Args& a) {
+    for (wchar_t ch : a.Text(1)) {
+      INPUT in[2]{};
+      in[0].type = in[1].type = INPUT_KEYBOARD;
+      in[0].ki.wScan = in[1].ki.wScan = ch;
+      in[0].ki.dwFlags = KEYEVENTF_UNICODE;
+      in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+      SendInput(2, in, sizeof in[0]);
+      Pump();
+    }
+  };
+  // menu pick COMMAND | menu cancel, then optionally: first COMMAND, screenshot PATH
+  c["menu"] = [this](Args& a) {
+    int pick = a.Has(1, "pick") ? a.Int(2) : 0;
+    if (!pick && !a.Has(1, "cancel")) throw ScriptError("menu: pick COMMAND or cancel");
+    int first = 29;
+    std::wstring shot;
+    for (size_t i = pick ? 3 : 2; i <= a.Count(); i += 2) {
+      if (a.Has(i, "first"))
+        first = a.Int(i + 1);
+      else if (a.Has(i, "screenshot"))
+        shot = a.Path(i + 1);
+      else
+        throw ScriptError("menu: unknown option " + a.Word(i));
+    }
+    if (!client_.Main()) throw ScriptError("menu: the host has no main window");
+    ShowHostMenu(client_.Main(), first, pick, shot);
+  };
+  // Dialogs and message boxes the plug-in will show.
+  c["answer-dialog"] = [this](Args& a) { dialogs_.QueueDialogAnswer(a.Text(1)); };
+  c["answer-messagebox"] = [this](Args& a) { dialogs_.QueueMessageBoxAnswer(a.Text(1)); };
+  c["set-dialog-field"] = [this](Args& a) { dialogs_.QueueField(a.Text(1), a.Text(2)); };
+}
