@@ -35,8 +35,8 @@ TPaintHistory::TPaintHistory(TBitmap32& picture, TSendUndoRedo sendUndoRedo)
   }
 }
 
-void TPaintHistory::Undo(bool send) {
-  if (!CanUndo()) return;
+TRect TPaintHistory::Undo(bool send) {
+  if (!CanUndo()) return {};
   TBitmap32& newest = layers_.back();
   redo_.emplace_back(newest.Width(), newest.Height(), clTransparent32);
   SwapContent(redo_.back(), newest);
@@ -47,10 +47,11 @@ void TPaintHistory::Undo(bool send) {
   std::rotate(touched_.begin(), touched_.end() - 1, touched_.end());
   --undoCount_;
   if (send) sendUndoRedo_(true);
+  return redoTouched_.back();
 }
 
-void TPaintHistory::Redo(bool send) {
-  if (!CanRedo()) return;
+TRect TPaintHistory::Redo(bool send) {
+  if (!CanRedo()) return {};
   // Layer 0 is empty while lRedo holds entries: every undo put an emptied layer there.
   SwapContent(layers_.front(), redo_.back());
   redo_.pop_back();
@@ -60,6 +61,7 @@ void TPaintHistory::Redo(bool send) {
   std::rotate(touched_.begin(), touched_.begin() + 1, touched_.end());
   ++undoCount_;
   if (send) sendUndoRedo_(false);
+  return touched_.back();
 }
 
 void TPaintHistory::Commit(TBitmap32& operation, std::uint8_t masterAlpha) {

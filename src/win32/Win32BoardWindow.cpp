@@ -5,9 +5,14 @@
 #include <algorithm>
 
 #include "board/Pictavo.h"
+#include "engine/Exception.h"
+#include "win32/FloatControl.h"
 #include "win32/OwnModule.h"
 #include "win32/WideText.h"
-#include "win32/FloatControl.h"
+#include "win32/Win32Clipboard.h"
+#include "win32/Win32FileDialogs.h"
+#include "win32/Win32MessageBoxes.h"
+#include "win32/Win32Settings.h"
 
 namespace {
 
@@ -227,6 +232,34 @@ void Win32BoardWindow::SetFocus(const TControl& control) {
     ::SetFocus(area_);
 }
 
+void Win32BoardWindow::SetMouseCapture(const TControl& control) {
+  if (board_ != nullptr && &control == &board_->iDrawArea && area_ != nullptr) ::SetCapture(area_);
+}
+
+void Win32BoardWindow::ReleaseMouseCapture() {
+  if (area_ != nullptr && GetCapture() == area_) ::ReleaseCapture();
+}
+
+bool Win32BoardWindow::Confirm(const std::u16string& text, const std::u16string& caption) {
+  return Win32MessageBoxes().Confirm(reinterpret_cast<platform::WindowHandle>(form_), text, caption);
+}
+
+void Win32BoardWindow::ShowMessage(const std::u16string& text) {
+  MessageBoxW(form_, Wide(text), L"Pictavo", MB_OK | MB_ICONERROR);
+}
+
+std::optional<std::u16string> Win32BoardWindow::ChooseSaveFile(const platform::SaveDialogOptions& options) {
+  return Win32FileDialogs().ChooseSaveFile(reinterpret_cast<platform::WindowHandle>(form_), options);
+}
+
+void Win32BoardWindow::WriteFile(const std::u16string& path, std::string_view bytes) {
+  Win32FileStore().WriteAllAtomic(path, bytes);
+}
+
+void Win32BoardWindow::CopyToClipboard(const TBitmap32& picture) {
+  Win32Clipboard().SetBitmap(reinterpret_cast<platform::WindowHandle>(form_), picture);
+}
+
 void Win32BoardWindow::LoadToolCursor(std::int32_t id, std::u16string_view resourceName) {
   const std::u16string name(resourceName);
   // Cursors loaded this way are shared: the system frees them.
@@ -337,8 +370,10 @@ LRESULT Win32BoardWindow::DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lP
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
     case WM_MOUSEMOVE: {
-      if (IsButtonDown(message)) SetCapture(area_);
-      if (IsButtonUp(message) && GetCapture() == area_) ReleaseCapture();
+      // The left button captures the mouse by itself, as the framework's controls do; the
+      // board asks for the right button's capture and gives it back.
+      if (message == WM_LBUTTONDOWN) ::SetCapture(area_);
+      if (message == WM_LBUTTONUP && GetCapture() == area_ && (wParam & MK_RBUTTON) == 0) ::ReleaseCapture();
       if (board_ == nullptr) return 0;
       // The area's client coordinates are picture coordinates, wherever it is scrolled.
       const std::int32_t x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
@@ -361,14 +396,20 @@ LRESULT Win32BoardWindow::DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lP
 LRESULT Win32BoardWindow::KeyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // The form sees every key before the window with the focus (KeyPreview): that window
   // gets the key as the handler leaves it, none when it was taken (0).
-  if (message == WM_CHAR) {
-    char16_t key = static_cast<char16_t>(wParam);
-    board_->OnKeyPress(key);
-    wParam = key;
-  } else {
-    std::uint16_t key = static_cast<std::uint16_t>(wParam);
-    board_->FormKeyDown(key, KeyShift());
-    wParam = key;
+  try {
+    if (message == WM_CHAR) {
+      char16_t key = static_cast<char16_t>(wParam);
+      board_->OnKeyPress(key);
+      wParam = key;
+    } else {
+      std::uint16_t key = static_cast<std::uint16_t>(wParam);
+      board_->FormKeyDown(key, KeyShift());
+      wParam = key;
+    }
+  } catch (const Exception& e) {
+    // What the handlers leave to the framework (a clipboard another program holds) is
+    // shown to the user, as the framework shows an error nobody handled.
+    ShowMessage(e.Message());
   }
   Sync();
   if (wParam == 0) return 0;

@@ -29,6 +29,14 @@ class Win32BoardWindow : public BoardWindow {
   void LoadToolCursor(std::int32_t id, std::u16string_view resourceName) override;
   void Repaint(const TControl& control) override;
   void ReapplySkin() override {}
+  void SetMouseCapture(const TControl& control) override;
+  void ReleaseMouseCapture() override;
+  // The boxes and the dialog are owned by the board's window.
+  bool Confirm(const std::u16string& text, const std::u16string& caption) override;
+  void ShowMessage(const std::u16string& text) override;
+  std::optional<std::u16string> ChooseSaveFile(const platform::SaveDialogOptions& options) override;
+  void WriteFile(const std::u16string& path, std::string_view bytes) override;
+  void CopyToClipboard(const TBitmap32& picture) override;
 
   HWND Handle() const { return form_; }
   HWND DrawArea() const { return area_; }
