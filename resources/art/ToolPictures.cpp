@@ -98,9 +98,10 @@ void GreenDisc(Canvas& canvas, double cx, double cy, double r) {
 }
 
 void CrossingLines(Canvas& canvas, double left, double top, double size) {
+  // One shallow, one steep: two strokes of a line tool rather than a cross.
   const double s = size;
-  canvas.Fill(Line({left + 0.1 * s, top + 0.74 * s}, {left + 0.9 * s, top + 0.2 * s}, 0.11 * s), 0x2B66C8);
-  canvas.Fill(Line({left + 0.26 * s, top + 0.1 * s}, {left + 0.72 * s, top + 0.9 * s}, 0.11 * s), 0xD43A2F);
+  canvas.Fill(Line({left + 0.08 * s, top + 0.66 * s}, {left + 0.92 * s, top + 0.3 * s}, 0.11 * s), 0x2B66C8);
+  canvas.Fill(Line({left + 0.3 * s, top + 0.08 * s}, {left + 0.62 * s, top + 0.92 * s}, 0.11 * s), 0xD43A2F);
 }
 
 void CrossHair(Canvas& canvas, int x, int y, int arm) {
