@@ -8,6 +8,7 @@
 #include "art/BoardArt.h"
 #include "support/BoardFakes.h"
 #include "support/GoldenImage.h"
+#include "support/ImageCompare.h"
 
 namespace {
 
@@ -147,38 +148,40 @@ TEST(PaintIconArt, IsA16x16PictureWithAlpha) {
 
 // ---- Swatches -------------------------------------------------------------------------
 
+TBitmap32 ToBitmap(const art::Image& image) {
+  TBitmap32 b(image.Width, image.Height);
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x) b.Pixel(x, y) = At(image, x, y);
+  return b;
+}
+
+// The colour all over but for the outermost pixel of each corner, which is the key colour
+// with alpha 0.
+TBitmap32 ExpectedSwatch(std::uint32_t rgb) {
+  TBitmap32 b(24, 24, 0xFF000000u | rgb);
+  for (auto [x, y] : {std::pair{0, 0}, std::pair{23, 0}, std::pair{0, 23}, std::pair{23, 23}})
+    b.Pixel(x, y) = art::kSwatchKeyRgb;
+  return b;
+}
+
 TEST(Swatch, IsARoundedRectangleOfOneColourOnTheKeyColour) {
-  for (std::uint32_t rgb : {0xFFFFFFu, 0x000000u, 0x12AB34u, art::kSwatchKeyRgb}) {
-    const art::Image s = art::Swatch(rgb);
-    ASSERT_EQ(s.Width, 24);
-    ASSERT_EQ(s.Height, 24);
-    for (int y = 0; y < 24; ++y)
-      for (int x = 0; x < 24; ++x) {
-        const bool corner = (x == 0 || x == 23) && (y == 0 || y == 23);
-        EXPECT_EQ(At(s, x, y), corner ? art::kSwatchKeyRgb : 0xFF000000u | rgb)
-            << std::hex << rgb << " at " << std::dec << x << ", " << y;
-      }
-  }
+  for (std::uint32_t rgb : {0xFFFFFFu, 0x000000u, 0x12AB34u, art::kSwatchKeyRgb})
+    EXPECT_TRUE(SameImage(ToBitmap(art::Swatch(rgb)), ExpectedSwatch(rgb))) << std::hex << rgb;
 }
 
 using Swatches = BoardTest;
 
 // The board draws its first two swatches, white and black (before its preferences replace
-// them), the same way.
+// them), alike but for the colour of what is transparent.
 TEST_F(Swatches, AreWhatTheBoardShowsFirst) {
   TfmPictavo board(*engine, Services());
-  const auto& items = board.aiColors.List.Items;
-  ASSERT_EQ(items.size(), 2u);
+  ASSERT_EQ(board.aiColors.List.Items.size(), 2u);
   for (auto [entry, rgb] : {std::pair{0, 0xFFFFFFu}, std::pair{1, 0x000000u}}) {
-    const art::Image s = art::Swatch(rgb);
-    for (int y = 0; y < 24; ++y)
-      for (int x = 0; x < 24; ++x) {
-        const TColor32 shown = items[std::size_t(entry)].Pixel(x, y);
-        EXPECT_EQ(AlphaComponent(shown), Alpha(At(s, x, y))) << entry << " at " << x << ", " << y;
-        if (AlphaComponent(shown) != 0) {
-          EXPECT_EQ(shown, At(s, x, y)) << entry << " at " << x << ", " << y;
-        }
-      }
+    TBitmap32 shown = board.aiColors.List.Items[std::size_t(entry)];
+    for (int y = 0; y < shown.Height(); ++y)
+      for (TColor32& p : shown.Row(y))
+        if (AlphaComponent(p) == 0) p = art::kSwatchKeyRgb;
+    EXPECT_TRUE(SameImage(shown, ToBitmap(art::Swatch(rgb)))) << entry;
   }
 }
 
