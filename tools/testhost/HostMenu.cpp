@@ -132,6 +132,7 @@ void CALLBACK MenuTick(HWND owner, UINT, UINT_PTR id, DWORD) {
     const int position = open.request.pick ? PositionOf(open.request.pick) : -1;
     if (open.step++ == 0) {
       LogItems();
+      if (open.request.user) return;
       if (!open.request.pick) {
         TakeShot();
         EndMenu();
@@ -179,7 +180,10 @@ bool ShowHostMenu(HWND owner, const HostMenuRequest& request, Image& shot) {
   }
   open = OpenMenu{menu, owner, request, &shot, false, 0};
   POINT at{40, 60};
-  ClientToScreen(owner, &at);
+  if (request.at)
+    at = *request.at;
+  else
+    ClientToScreen(owner, &at);
   SetForegroundWindow(owner);
   SetTimer(owner, kMenuTimer, kStepMs, MenuTick);
   TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, at.x, at.y, 0, owner, nullptr);

@@ -13,15 +13,16 @@
 // Once it is open its items are logged (with what the plug-in added, and where each one
 // lies in the menu window), then the item with command `pick` is highlighted, with the
 // down arrow or (mouse) by moving the mouse over it, and chosen with Enter or a click;
-// pick 0 cancels the menu. With a shotPath the menu window is captured from the screen
-// into `shot` and saved: with the picked item highlighted, or as it opened when
-// cancelled. The chosen command reaches the owner as a posted WM_COMMAND, as from any
-// menu.
+// pick 0 cancels the menu; a menu the user opened (user) is left to the user. With a shotPath the menu window is
+// captured from the screen into `shot` and saved: with the picked item highlighted, or as it opened when cancelled. The
+// chosen command reaches the owner as a posted WM_COMMAND, as from any menu.
 struct HostMenuRequest {
   int firstCommand = 29;
   int pick = 0;
   bool mouse = false;
+  bool user = false;
   std::wstring shotPath;
+  const POINT* at = nullptr;  // on screen; none: at (40, 60) in the owner's client area
 };
 // Whether the menu was captured into shot.
 bool ShowHostMenu(HWND owner, const HostMenuRequest& request, Image& shot);
