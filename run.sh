@@ -6,8 +6,9 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 scripts/install-deps.sh windows
-cmake --preset win32 >/dev/null
-cmake --build --preset win32 -j "$(nproc)" >/dev/null
+# Quiet unless the build fails; then its output, compiler errors among it, is shown.
+scripts/quietly.sh cmake --preset win32
+scripts/quietly.sh cmake --build --preset win32 -j "$(nproc)"
 mkdir -p out
 shot="$PWD/out/pictavo-demo.png"
 rm -f "$shot"

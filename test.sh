@@ -9,17 +9,23 @@ scripts/install-deps.sh all || { echo "test.sh: installing the dependencies fail
 
 status=0
 step() { echo "== $*"; "$@" || { status=1; echo "test.sh: failed: $*" >&2; return 1; }; }
+# Configuring and building say nothing unless they fail; then all they printed is shown.
+quiet() { scripts/quietly.sh "$@"; }
 
-if step cmake --preset native >/dev/null && step cmake --build --preset native -j "$jobs"; then
+if step quiet cmake --preset native && step quiet cmake --build --preset native -j "$jobs"; then
   step ctest --preset native
 fi
-if step cmake --preset fuzz >/dev/null && step cmake --build --preset fuzz -j "$jobs" >/dev/null; then
+if step quiet cmake --preset fuzz && step quiet cmake --build --preset fuzz -j "$jobs"; then
   step scripts/run-fuzzers.sh
 fi
-if step cmake --preset bench >/dev/null; then
-  step cmake --build --preset bench -j "$jobs" >/dev/null
+if step quiet cmake --preset bench; then
+  step quiet cmake --build --preset bench -j "$jobs"
 fi
-if step cmake --preset win32 >/dev/null && step cmake --build --preset win32 -j "$jobs"; then
+# The same benchmarks as the 32-bit plug-in runs them (Google Benchmark from Debian's source).
+if step quiet scripts/benchmark-source.sh && step quiet cmake --preset bench-win32; then
+  step quiet cmake --build --preset bench-win32 -j "$jobs"
+fi
+if step quiet cmake --preset win32 && step quiet cmake --build --preset win32 -j "$jobs"; then
   step scripts/with-wine.sh "$PWD/build/win32/wineprefix" ctest --preset win32
 fi
 

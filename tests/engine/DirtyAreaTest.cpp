@@ -11,7 +11,7 @@
 
 #include "engine/CommonGraphics.h"
 #include "engine/ErrorReport.h"
-#include "engine/FigureTestSupport.h"
+#include "FigureTestSupport.h"
 #include "engine/Text.h"
 #include "support/ImageCompare.h"
 

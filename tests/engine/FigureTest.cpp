@@ -6,7 +6,7 @@
 #include "engine/Bezier.h"
 #include "engine/CommonGraphics.h"
 #include "engine/ErrorReport.h"
-#include "engine/FigureTestSupport.h"
+#include "FigureTestSupport.h"
 
 namespace {
 

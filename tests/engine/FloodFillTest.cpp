@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/CommonGraphics.h"
-#include "engine/FigureTestSupport.h"
+#include "FigureTestSupport.h"
 #include "engine/FloodFill.h"
 
 namespace {
