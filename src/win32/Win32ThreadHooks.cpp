@@ -6,28 +6,21 @@
 #include "win32/OwnModule.h"
 
 namespace {
-CallWndHandler& CallWndSlot() {
-  static CallWndHandler handler;
-  return handler;
-}
-GetMessageHandler& GetMessageSlot() {
-  static GetMessageHandler handler;
-  return handler;
-}
-std::function<void()>& CallWndRemovedSlot() {
-  static std::function<void()> handler;
-  return handler;
-}
+// Made as the library loads, so that they outlive everything made later that may still
+// use them on the way out (the plug-in removes its hooks when the library unloads).
+CallWndHandler callWndHandler;
+GetMessageHandler getMessageHandler;
+std::function<void()> callWndRemovedHandler;
 }  // namespace
 
 void SetCallWndHandler(CallWndHandler handler) {
-  CallWndSlot() = std::move(handler);
+  callWndHandler = std::move(handler);
 }
 void SetGetMessageHandler(GetMessageHandler handler) {
-  GetMessageSlot() = std::move(handler);
+  getMessageHandler = std::move(handler);
 }
 void SetCallWndRemovedHandler(std::function<void()> handler) {
-  CallWndRemovedSlot() = std::move(handler);
+  callWndRemovedHandler = std::move(handler);
 }
 
 ThreadHook::ThreadHook(int kind, HOOKPROC procedure)
@@ -56,10 +49,10 @@ bool Win32ThreadHooks::Remove(platform::HookHandle handle) {
   hooks_.erase(it);
   const bool callWndLeft =
       std::any_of(hooks_.begin(), hooks_.end(), [](const auto& hook) { return hook->Kind() == WH_CALLWNDPROC; });
-  if (kind == WH_CALLWNDPROC && !callWndLeft && CallWndRemovedSlot()) {
+  if (kind == WH_CALLWNDPROC && !callWndLeft && callWndRemovedHandler) {
     FloatControlScope floatControl;
     try {
-      CallWndRemovedSlot()();
+      callWndRemovedHandler();
     } catch (...) {
     }
   }
@@ -71,7 +64,7 @@ LRESULT CALLBACK CallWndHookProc(int code, WPARAM wParam, LPARAM lParam) {
   {
     FloatControlScope floatControl;
     try {
-      if (code == HC_ACTION && CallWndSlot()) CallWndSlot()(*reinterpret_cast<const CWPSTRUCT*>(lParam));
+      if (code == HC_ACTION && callWndHandler) callWndHandler(*reinterpret_cast<const CWPSTRUCT*>(lParam));
     } catch (...) {
     }
   }
@@ -82,8 +75,8 @@ LRESULT CALLBACK GetMessageHookProc(int code, WPARAM wParam, LPARAM lParam) {
   {
     FloatControlScope floatControl;
     try {
-      if (code == HC_ACTION && GetMessageSlot())
-        GetMessageSlot()(*reinterpret_cast<const MSG*>(lParam), (wParam & PM_REMOVE) != 0);
+      if (code == HC_ACTION && getMessageHandler)
+        getMessageHandler(*reinterpret_cast<const MSG*>(lParam), (wParam & PM_REMOVE) != 0);
     } catch (...) {
     }
   }
