@@ -15,7 +15,6 @@ void TfmPictavo::iDrawAreaMouseUp(TMouseButton button, TShiftState shift, std::i
 }
 
 void TfmPictavo::FormKeyDown(std::uint16_t& key, TShiftState shift) {
-  // The board's own shortcuts join here, ahead of the tool.
   if (TBoardTool* tool = ActiveTool()) tool->KeyDown(key, shift);
 }
 

@@ -36,8 +36,8 @@ class BoardSend : public BoxTextBoardTest {
   std::vector<std::u16string> posts;
 };
 
-// The state of the worked examples: full alpha, black pen, white brush, pen width 5,
-// border and fill.
+// The board state behind the reference commands: full alpha, black pen, white brush,
+// pen width 5, border and fill.
 void WorkedState(TfmPictavo& b) {
   b.SetPaintSource(true, -1, kBlack);
   b.SetPaintSource(false, -1, kWhite);
