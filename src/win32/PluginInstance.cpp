@@ -79,7 +79,7 @@ class HostHooks {
 
   void Taken(const MSG& message, bool removed) {
     // The host's loop looks at each message once before taking it: act on that look only.
-    if (message.message == WM_COMMAND && !removed && LOWORD(message.wParam) == PaintMenu::Command)
+    if (message.message == WM_COMMAND && !removed && LOWORD(message.wParam) == PaintMenuCommand)
       plugin_.PaintMenuPicked();
   }
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr UINT_PTR kSubclassId = PaintMenu::Command;
+constexpr UINT_PTR kSubclassId = PaintMenuCommand;
 
 int SystemColor(MenuColor color) {
   switch (color) {
@@ -96,8 +96,8 @@ class Win32PaintMenuItem::OwnerSubclass {
 
 Win32PaintMenuItem::Win32PaintMenuItem() {
   const auto* caption = reinterpret_cast<const wchar_t*>(PaintMenu::Caption);
-  record_.caption = caption;
-  record_.icon.reset(
+  paintMenuItem_.caption = caption;
+  paintMenuItem_.icon.reset(
       static_cast<HICON>(LoadImageW(OwnModule(), reinterpret_cast<const wchar_t*>(PaintMenu::IconName), IMAGE_ICON,
                                     PaintMenu::IconSize, PaintMenu::IconSize, LR_DEFAULTCOLOR)));
 }
@@ -118,15 +118,15 @@ Win32PaintMenuItem::~Win32PaintMenuItem() {
 }
 
 bool Win32PaintMenuItem::IsItem(UINT controlType, UINT itemId) {
-  return controlType == ODT_MENU && itemId == UINT(PaintMenu::Command);
+  return controlType == ODT_MENU && itemId == UINT(PaintMenuCommand);
 }
 
 bool Win32PaintMenuItem::IsOurs(HMENU menu, UINT position) const {
   MENUITEMINFOW info{};
   info.cbSize = sizeof info;
   info.fMask = MIIM_ID | MIIM_DATA;
-  return GetMenuItemInfoW(menu, position, TRUE, &info) && info.wID == UINT(PaintMenu::Command) &&
-         info.dwItemData == reinterpret_cast<ULONG_PTR>(&record_);
+  return GetMenuItemInfoW(menu, position, TRUE, &info) && info.wID == UINT(PaintMenuCommand) &&
+         info.dwItemData == reinterpret_cast<ULONG_PTR>(&paintMenuItem_);
 }
 
 bool Win32PaintMenuItem::Carries(HMENU menu) const {
@@ -138,8 +138,8 @@ void Win32PaintMenuItem::Insert(HMENU menu) {
   item.cbSize = sizeof item;
   item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_DATA;
   item.fType = MFT_OWNERDRAW;
-  item.wID = PaintMenu::Command;
-  item.dwItemData = reinterpret_cast<ULONG_PTR>(&record_);
+  item.wID = PaintMenuCommand;
+  item.dwItemData = reinterpret_cast<ULONG_PTR>(&paintMenuItem_);
   if (!InsertMenuItemW(menu, PaintMenu::HostFirstCommand, FALSE, &item)) return;
   MENUITEMINFOW separator{};
   separator.cbSize = sizeof separator;
@@ -150,7 +150,7 @@ void Win32PaintMenuItem::Insert(HMENU menu) {
 }
 
 void Win32PaintMenuItem::SetEnabled(HMENU menu, bool enabled) {
-  EnableMenuItem(menu, PaintMenu::Command, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+  EnableMenuItem(menu, PaintMenuCommand, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
 void Win32PaintMenuItem::Opened(HWND owner, HMENU menu) {
@@ -176,12 +176,13 @@ void Win32PaintMenuItem::Draw(const DRAWITEMSTRUCT& item) const {
   const int saved = SaveDC(dc);
   FillRect(dc, &r, GetSysColorBrush(SystemColor(layout.Background)));
   SetTextColor(dc, GetSysColor(SystemColor(layout.Text)));
-  if (record_.icon)
-    DrawIconEx(dc, layout.Icon.X, layout.Icon.Y, record_.icon.get(), PaintMenu::IconSize, PaintMenu::IconSize, 0,
+  if (paintMenuItem_.icon)
+    DrawIconEx(dc, layout.Icon.X, layout.Icon.Y, paintMenuItem_.icon.get(), PaintMenu::IconSize, PaintMenu::IconSize, 0,
                nullptr, DI_NORMAL);
   SetBkMode(dc, TRANSPARENT);
   RECT text{layout.Caption.Left, layout.Caption.Top, layout.Caption.Right, layout.Caption.Bottom};
-  DrawTextW(dc, record_.caption.c_str(), int(record_.caption.size()), &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+  DrawTextW(dc, paintMenuItem_.caption.c_str(), int(paintMenuItem_.caption.size()), &text,
+            DT_SINGLELINE | DT_VCENTER | DT_LEFT);
   if (saved != 0) RestoreDC(dc, saved);
 }
 
@@ -189,7 +190,7 @@ void Win32PaintMenuItem::Measure(HWND window, MEASUREITEMSTRUCT& item) const {
   MenuFontDC dc(window);
   SIZE extent{};
   if (dc.Get() != nullptr)
-    GetTextExtentPoint32W(dc.Get(), record_.caption.c_str(), int(record_.caption.size()), &extent);
+    GetTextExtentPoint32W(dc.Get(), paintMenuItem_.caption.c_str(), int(paintMenuItem_.caption.size()), &extent);
   const MenuItemSize size = MeasurePaintMenuItem(extent.cx, extent.cy);
   item.itemWidth = UINT(size.Width);
   item.itemHeight = UINT(size.Height);

@@ -39,13 +39,13 @@ class Win32PaintMenuItem {
   struct IconDeleter {
     void operator()(HICON icon) const { DestroyIcon(icon); }
   };
-  struct Record {
+  struct PaintMenuItem {
     std::wstring caption;
     std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter> icon;
   };
   bool IsOurs(HMENU menu, UINT position) const;
 
-  Record record_;
+  PaintMenuItem paintMenuItem_;
   std::vector<HMENU> menus_;  // the menus the item was put into
   HMENU open_ = nullptr;
   std::unique_ptr<OwnerSubclass> subclass_;
