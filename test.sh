@@ -21,6 +21,10 @@ fi
 if step quiet cmake --preset bench; then
   step quiet cmake --build --preset bench -j "$jobs"
 fi
+# The same benchmarks as the 32-bit plug-in runs them (Google Benchmark from Debian's source).
+if step quiet scripts/benchmark-source.sh && step quiet cmake --preset bench-win32; then
+  step quiet cmake --build --preset bench-win32 -j "$jobs"
+fi
 if step quiet cmake --preset win32 && step quiet cmake --build --preset win32 -j "$jobs"; then
   step scripts/with-wine.sh "$PWD/build/win32/wineprefix" ctest --preset win32
 fi

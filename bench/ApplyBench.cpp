@@ -9,7 +9,13 @@
 
 #include "board/Pictavo.h"
 #include "engine/CommonGraphics.h"
+#ifdef PICTAVO_WIN32
+#include "win32/GdiFontRasterizer.h"
+using BenchFontRasterizer = GdiFontRasterizer;
+#else
 #include "headless/FreeTypeFontRasterizer.h"
+using BenchFontRasterizer = FreeTypeFontRasterizer;
+#endif
 #include "protocol/PaintMessage.h"
 #include "support/TranscriptGenerator.h"
 
@@ -19,7 +25,7 @@ using Way = TfmPictavo::ApplyWay;
 
 TdmCommonGraphics& Engine() {
   static TdmCommonGraphics engine;
-  static FreeTypeFontRasterizer fonts;
+  static BenchFontRasterizer fonts;
   engine.SetFontRasterizer(&fonts);
   return engine;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // What the engine's benchmarks share: the picture's size, one engine, a mask with a
 // realistic mix of coverage, and pixman's view of our bitmaps.
+#if PICTAVO_HAVE_ANCHORS
 #include <pixman.h>
+#endif
 
 #include <cstdint>
 #include <random>
@@ -29,6 +31,7 @@ inline TBitmap32 SampleMask() {
   return mask;
 }
 
+#if PICTAVO_HAVE_ANCHORS
 inline pixman_image_t* Wrap(TBitmap32& b, pixman_format_code_t format = PIXMAN_a8r8g8b8) {
   return pixman_image_create_bits(format, b.Width(), b.Height(), reinterpret_cast<uint32_t*>(b.Bits()), b.Width() * 4);
 }
@@ -40,5 +43,6 @@ struct PixmanImages {
     for (pixman_image_t* image : images) pixman_image_unref(image);
   }
 };
+#endif
 
 }  // namespace bench

@@ -2,7 +2,9 @@
 // (mask, paint source, 800 x 600 output) beside cairo clearing an 800 x 600 surface and
 // filling the same shape in the same colours.
 #include <benchmark/benchmark.h>
+#if PICTAVO_HAVE_ANCHORS
 #include <cairo.h>
+#endif
 
 #include <cmath>
 
@@ -26,6 +28,7 @@ void EllipseCoverageOurs(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(DrawEllipse(mask, ToFixedRect(box), clWhite32));
 }
 
+#if PICTAVO_HAVE_ANCHORS
 void CairoEllipsePath(cairo_t* cr, const TRect& b, double inset) {
   cairo_save(cr);
   cairo_translate(cr, (b.Left + b.Right) / 2.0, (b.Top + b.Bottom) / 2.0);
@@ -48,6 +51,7 @@ void EllipseCoverageCairo(benchmark::State& state) {
   cairo_destroy(cr);
   cairo_surface_destroy(s);
 }
+#endif
 
 // Whole figure: style in range(1), ellipse when range(2); when range(3), the caller keeps
 // a TDirtyArea between calls (as the preview and received drawings do), else the engine
@@ -66,6 +70,7 @@ void FigureOurs(benchmark::State& state) {
                                                PenWidth, std::uint8_t(state.range(1)), border, fill, kept));
 }
 
+#if PICTAVO_HAVE_ANCHORS
 void FigureCairo(benchmark::State& state) {
   const TRect box = kBoxes[state.range(0)].box;
   const int style = int(state.range(1));
@@ -100,6 +105,7 @@ void FigureCairo(benchmark::State& state) {
   cairo_destroy(cr);
   cairo_surface_destroy(s);
 }
+#endif
 
 void Register() {
   for (int b = 0; b < 2; ++b) {
@@ -107,9 +113,11 @@ void Register() {
     benchmark::RegisterBenchmark(("Figure/ellipse coverage " + box + "/ours").c_str(), EllipseCoverageOurs)
         ->Arg(b)
         ->Unit(benchmark::kMicrosecond);
+#if PICTAVO_HAVE_ANCHORS
     benchmark::RegisterBenchmark(("Figure/ellipse coverage " + box + "/cairo").c_str(), EllipseCoverageCairo)
         ->Arg(b)
         ->Unit(benchmark::kMicrosecond);
+#endif
     for (int ellipse = 1; ellipse >= 0; --ellipse)
       for (int style = 0; style < 3; ++style) {
         if (!ellipse && b == 1) continue;
@@ -121,9 +129,11 @@ void Register() {
         benchmark::RegisterBenchmark((name + "/ours DrawFigure, area kept").c_str(), FigureOurs)
             ->Args({b, style, ellipse, 1})
             ->Unit(benchmark::kMicrosecond);
+#if PICTAVO_HAVE_ANCHORS
         benchmark::RegisterBenchmark((name + "/cairo").c_str(), FigureCairo)
             ->Args({b, style, ellipse})
             ->Unit(benchmark::kMicrosecond);
+#endif
       }
   }
 }

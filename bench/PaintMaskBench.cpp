@@ -2,7 +2,9 @@
 // picture (the board's composition and commits), beside memcpy of the same bytes and
 // pixman.
 #include <benchmark/benchmark.h>
+#if PICTAVO_HAVE_ANCHORS
 #include <pixman.h>
+#endif
 
 #include <cstring>
 #include <vector>
@@ -46,6 +48,7 @@ void BM_PaintMask_Texture140(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintMask_Texture140);
 
+#if PICTAVO_HAVE_ANCHORS
 void BM_Pixman_PaintColour(benchmark::State& state) {
   TBitmap32 mask = SampleMask(), dst(W, H);
   pixman_color_t c{0xC8C8, 0x1E1E, 0x2828, 0xFFFF};
@@ -91,6 +94,7 @@ void BM_Pixman_PaintTexture140(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Pixman_PaintTexture140);
+#endif
 
 // --- drawing a layer onto the picture (the board's composition and commits) ----------
 
@@ -115,6 +119,7 @@ void BM_DrawBitmap_Blend(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawBitmap_Blend);
 
+#if PICTAVO_HAVE_ANCHORS
 void BM_Pixman_OverWithMasterAlpha(benchmark::State& state) {
   TBitmap32 layer = SampleLayer(), picture(W, H, clWhite32);
   // pixman wants premultiplied colour; the layer's straight colour is close enough for speed.
@@ -129,5 +134,6 @@ void BM_Pixman_OverWithMasterAlpha(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Pixman_OverWithMasterAlpha);
+#endif
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Stamps and the pen tip: stretching a stamp, whole DrawStamp calls and ScalePen beside
 // pixman's filters.
 #include <benchmark/benchmark.h>
+#if PICTAVO_HAVE_ANCHORS
 #include <pixman.h>
+#endif
 
 #include <cstdlib>
 #include <vector>
@@ -25,6 +27,7 @@ void BM_Stretch128To(benchmark::State& state) {
 }
 BENCHMARK(BM_Stretch128To)->Arg(40)->Arg(128)->Arg(256);
 
+#if PICTAVO_HAVE_ANCHORS
 void BM_Pixman_Bilinear128To(benchmark::State& state) {
   const int size = int(state.range(0));
   TBitmap32 out(size, size), stamp = Engine().lStampes[1];
@@ -93,6 +96,7 @@ void BM_Pixman_WholeStamp(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Pixman_WholeStamp)->Arg(40)->Arg(128);
+#endif
 
 void BM_DrawStamp(benchmark::State& state) {
   const int size = int(state.range(0));

@@ -1,7 +1,9 @@
 // Strokes: one segment swept by the brush, whole polylines and the preview's tick, beside
 // cairo.
 #include <benchmark/benchmark.h>
+#if PICTAVO_HAVE_ANCHORS
 #include <cairo/cairo.h>
+#endif
 
 #include <algorithm>
 #include <random>
@@ -35,6 +37,7 @@ void BM_Segment_Brush16(benchmark::State& state) {
 }
 BENCHMARK(BM_Segment_Brush16);
 
+#if PICTAVO_HAVE_ANCHORS
 void BM_Cairo_Segment_256Lines(benchmark::State& state) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
   cairo_t* cr = cairo_create(surface);
@@ -56,6 +59,7 @@ void BM_Cairo_Segment_256Lines(benchmark::State& state) {
   cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_Cairo_Segment_256Lines);
+#endif
 
 std::vector<TPoint> Stroke500() {
   std::vector<TPoint> points;
@@ -85,6 +89,7 @@ void BM_Stroke500_Pen16(benchmark::State& state) {
 BENCHMARK(BM_Stroke500_Brush16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stroke500_Pen16)->Unit(benchmark::kMillisecond);
 
+#if PICTAVO_HAVE_ANCHORS
 // cairo strokes the same polyline 16 pixels wide with round joins (one path, not a sweep).
 void BM_Cairo_Stroke500_Width16(benchmark::State& state) {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
@@ -106,6 +111,7 @@ void BM_Cairo_Stroke500_Width16(benchmark::State& state) {
   cairo_surface_destroy(surface);
 }
 BENCHMARK(BM_Cairo_Stroke500_Width16)->Unit(benchmark::kMillisecond);
+#endif
 
 // The live preview's tick: the newest segments of a brush stroke onto the kept mask, then
 // one paint through the mask.

@@ -24,9 +24,11 @@ set(PICTAVO_USES_headless board dialogs)
 
 # Include roots that are not layers: the drawing assets (resources/art) and the helpers
 # shared by tests, fuzzers and benchmarks (tests/support). Using one gives nothing else.
-set(PICTAVO_ROOTS art support)
+set(PICTAVO_ROOTS art support script)
 set(PICTAVO_ROOT_DIR_art resources/art)
 set(PICTAVO_ROOT_DIR_support tests/support)
+# The host stand-in's script syntax, portable so that it is tested natively.
+set(PICTAVO_ROOT_DIR_script tools/script)
 
 # Every other folder with sources: what its files may include (layers with everything they
 # see, and roots). A folder that is neither a layer nor listed here fails the check.
@@ -47,6 +49,7 @@ set(PICTAVO_FOLDERS
     fuzz
     tools/replay
     tools/assets-page
+    tools/script
     tools/testhost)
 set(PICTAVO_FOLDER_USES_resources/art art)
 # Shared helpers for the tests of the board and everything under it; each header needs
@@ -61,16 +64,18 @@ set(PICTAVO_FOLDER_USES_tests/dialogs dialogs support)
 set(PICTAVO_FOLDER_USES_tests/shell shell headless support)
 set(PICTAVO_FOLDER_USES_tests/headless headless support)
 set(PICTAVO_FOLDER_USES_tests/win32 win32 art support)
-# pictavo-replay run as a program.
-set(PICTAVO_FOLDER_USES_tests/tools)
+# pictavo-replay run as a program, and the stand-in's script syntax.
+set(PICTAVO_FOLDER_USES_tests/tools script)
 # The stand-ins for the plug-in and for its host speak only the DLL boundary; the host
 # compiles the engine's text codec in.
 set(PICTAVO_FOLDER_USES_tests/e2e/fakeplugin)
-set(PICTAVO_FOLDER_USES_bench headless support)
+# Natively on the headless platform, for Windows on the Win32 one (its text rasteriser).
+set(PICTAVO_FOLDER_USES_bench headless win32 support)
 set(PICTAVO_FOLDER_USES_fuzz shell support)
 set(PICTAVO_FOLDER_USES_tools/replay headless)
 set(PICTAVO_FOLDER_USES_tools/assets-page engine art)
-set(PICTAVO_FOLDER_USES_tools/testhost engine)
+set(PICTAVO_FOLDER_USES_tools/script)
+set(PICTAVO_FOLDER_USES_tools/testhost engine script)
 
 # The folders a layer sees: itself and, transitively, every layer it uses.
 function(pictavo_layer_closure out)

@@ -27,17 +27,17 @@ void TfmPictavo::SendStroke() {
   const TDrawTimer& t = *DrawTimer;
   TStrokeCommand c;
   switch (t.Kind) {
-    case 0:
+    case TDrawKind::Pencil:
       c.Code = u'P';
       c.Size = Byte(PenBitmap->AssetIndex);
       c.Points = t.Points;
       break;
-    case 1:
+    case TDrawKind::Brush:
       c.Code = u'B';
       c.Size = Byte(BrushBitmap->AssetIndex);
       c.Points = t.Points;
       break;
-    case 6:
+    case TDrawKind::Line:
       c.Code = u'P';
       c.Size = Byte(PenBitmap->AssetIndex);
       c.Points = {{t.X1, t.Y1}, {t.X2, t.Y2}};
@@ -54,9 +54,9 @@ void TfmPictavo::SendStroke() {
 
 void TfmPictavo::SendFigure() {
   const TDrawTimer& t = *DrawTimer;
-  if (t.Kind != 3 && t.Kind != 4) return;
+  if (t.Kind != TDrawKind::Rectangle && t.Kind != TDrawKind::Ellipse) return;
   TFigureCommand c;
-  c.IsEllipse = t.Kind == 4;
+  c.IsEllipse = t.Kind == TDrawKind::Ellipse;
   c.Alpha = Byte(ToolAlpha());
   c.BorderSource = ActivePenTexture().ToText();
   c.FillSource = ActiveBrushTexture().ToText();

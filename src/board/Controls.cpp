@@ -48,3 +48,64 @@ void TComboBox::SetItemIndex(std::int32_t index) {
 }
 
 std::u16string TComboBox::Text() const { return itemIndex_ < 0 ? std::u16string() : Items[std::size_t(itemIndex_)]; }
+
+void TScrollBox::UpdateScrollBars() {
+  // Showing one bar narrows the room for the other: settle both, then place the content.
+  const std::int32_t width = Width, height = Height;
+  const std::int32_t rangeX = HorzScrollBar.Range, rangeY = VertScrollBar.Range;
+  bool horizontal = width < rangeX, vertical = height < rangeY;
+  if (horizontal && !vertical) vertical = height - HorzScrollBar.Size < rangeY;
+  if (vertical && !horizontal) horizontal = width - VertScrollBar.Size < rangeX;
+  HorzScrollBar.Visible = horizontal;
+  VertScrollBar.Visible = vertical;
+  HorzScrollBar.Page = std::max(width - (vertical ? VertScrollBar.Size : 0), 0);
+  VertScrollBar.Page = std::max(height - (horizontal ? HorzScrollBar.Size : 0), 0);
+  for (TControlScrollBar* bar : {&HorzScrollBar, &VertScrollBar})
+    bar->Position = bar->Visible ? std::clamp(bar->Position, 0, bar->Range - bar->Page) : 0;
+}
+
+void TScrollBox::ScrollTo(std::int32_t x, std::int32_t y) {
+  HorzScrollBar.Position = x;
+  VertScrollBar.Position = y;
+  UpdateScrollBars();
+}
+
+void TScrollBox::Scroll(TScrollBarKind bar, TScrollCode code, std::int32_t trackPosition) {
+  const TControlScrollBar& b = bar == TScrollBarKind::sbHorizontal ? HorzScrollBar : VertScrollBar;
+  std::int32_t position = b.Position;
+  switch (code) {
+    case TScrollCode::scLineUp:
+      position -= b.Increment;
+      break;
+    case TScrollCode::scLineDown:
+      position += b.Increment;
+      break;
+    case TScrollCode::scPageUp:
+      position -= b.Page;
+      break;
+    case TScrollCode::scPageDown:
+      position += b.Page;
+      break;
+    case TScrollCode::scPosition:
+    case TScrollCode::scTrack:
+      position = trackPosition;
+      break;
+    case TScrollCode::scTop:
+      position = 0;
+      break;
+    case TScrollCode::scBottom:
+      position = b.Range - 1;
+      break;
+    case TScrollCode::scEndScroll:
+      return;
+  }
+  if (bar == TScrollBarKind::sbHorizontal)
+    ScrollTo(position, VertScrollBar.Position);
+  else
+    ScrollTo(HorzScrollBar.Position, position);
+}
+
+void TScrollBox::MouseWheel(std::int32_t delta) {
+  constexpr std::int32_t notch = 120;
+  ScrollTo(HorzScrollBar.Position, VertScrollBar.Position - delta / notch * 3 * VertScrollBar.Increment);
+}

@@ -69,9 +69,53 @@ class TPanel : public TControl {
   using TControl::TControl;
 };
 
+enum class TScrollBarKind { sbHorizontal, sbVertical };
+// What a scroll bar asks for: a line or a page either way, the thumb dragged (scTrack) or
+// dropped (scPosition) at a track position, either end, the end of a scroll.
+enum class TScrollCode {
+  scLineUp,
+  scLineDown,
+  scPageUp,
+  scPageDown,
+  scPosition,
+  scTrack,
+  scTop,
+  scBottom,
+  scEndScroll
+};
+
+// One bar of a scroll box: the content's extent, the part of it in view and where that
+// part begins.
+struct TControlScrollBar {
+  std::int32_t Range = 0;       // the content's width (height)
+  std::int32_t Increment = 16;  // a line
+  std::int32_t Size = 17;       // the bar's thickness; the view gives the system's
+  bool Visible = false;
+  std::int32_t Page = 0;      // the extent in view
+  std::int32_t Position = 0;  // the content's pixel at the box's left (top) edge
+};
+
+// A box that scrolls its content (the drawing area) when it is smaller than the content.
+// The box holds the scroll state; a view shows the bars and places the content at
+// (-HorzScrollBar.Position, -VertScrollBar.Position).
 class TScrollBox : public TControl {
  public:
   using TControl::TControl;
+
+  TControlScrollBar HorzScrollBar;
+  TControlScrollBar VertScrollBar;
+
+  // Settles the bars for the box's bounds: a bar shows while the content is wider (higher)
+  // than the room left beside the other bar, the page is that room, and the position is
+  // brought into 0..Range - Page (0 without the bar).
+  void UpdateScrollBars();
+  // Scrolls to (x, y), brought into the ranges.
+  void ScrollTo(std::int32_t x, std::int32_t y);
+  // A request of one bar; trackPosition is where the thumb is for scTrack and scPosition.
+  void Scroll(TScrollBarKind bar, TScrollCode code, std::int32_t trackPosition);
+  // The mouse wheel turned by delta (120 a notch, positive away from the user): three
+  // lines up a notch.
+  void MouseWheel(std::int32_t delta);
 };
 
 class TSplitter : public TControl {
@@ -224,6 +268,17 @@ class TForm : public TControl {
 };
 
 enum class TMouseButton : std::uint8_t { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
+
+// The modifier keys and mouse buttons held during an input event.
+struct TShiftState {
+  bool Shift = false;
+  bool Alt = false;
+  bool Ctrl = false;
+  bool Left = false;
+  bool Right = false;
+  bool Middle = false;
+  friend bool operator==(const TShiftState&, const TShiftState&) = default;
+};
 
 // A timer component: the platform timer behind it, when the board has timers.
 class TTimerComponent : public TComponent {

@@ -20,7 +20,7 @@ void TDrawTimer::Restart() {
 }
 
 void TDrawTimer::SetShape(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t size,
-                          std::uint8_t kind) {
+                          TDrawKind kind) {
   X1 = x1;
   Y1 = y1;
   X2 = x2;
@@ -30,7 +30,7 @@ void TDrawTimer::SetShape(std::int32_t x1, std::int32_t y1, std::int32_t x2, std
   Restart();
 }
 
-void TDrawTimer::SetPoints(const std::vector<TPoint>& points, std::uint8_t kind, bool final) {
+void TDrawTimer::SetPoints(const std::vector<TPoint>& points, TDrawKind kind, bool final) {
   ++UpdateCount;
   Points = points;
   Final = final;
@@ -41,7 +41,7 @@ void TDrawTimer::SetPoints(const std::vector<TPoint>& points, std::uint8_t kind,
 void TDrawTimer::SetText(std::int32_t x, std::int32_t y, const std::u16string& text, bool showCaret) {
   X1 = x;
   Y1 = y;
-  Kind = 5;
+  Kind = TDrawKind::Text;
   Text = text;
   ShowCaret = showCaret;
   Restart();

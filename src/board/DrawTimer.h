@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "board/DrawKind.h"
 #include "engine/Geometry.h"
 #include "platform/Timers.h"
 
@@ -25,7 +26,7 @@ class TDrawTimer {
   std::int32_t X1 = 0, Y1 = 0;
   std::int32_t X2 = 0, Y2 = 0;
   std::vector<TPoint> Points;
-  std::uint8_t Kind = 0;
+  TDrawKind Kind = TDrawKind::Pencil;
   std::int32_t Size = 0;
   std::int32_t UpdateCount = 0;
   std::u16string Text;
@@ -37,9 +38,8 @@ class TDrawTimer {
   // Leaves a running timer alone unless the last drawing ended less than QuietMs ago;
   // otherwise starts the countdown afresh.
   void Restart();
-  void SetShape(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t size,
-                std::uint8_t kind);
-  void SetPoints(const std::vector<TPoint>& points, std::uint8_t kind, bool final);
+  void SetShape(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t size, TDrawKind kind);
+  void SetPoints(const std::vector<TPoint>& points, TDrawKind kind, bool final);
   void SetText(std::int32_t x, std::int32_t y, const std::u16string& text, bool showCaret);
   // A running timer is stopped and its event run at once; otherwise nothing.
   void Flush();

@@ -44,6 +44,7 @@ std::int32_t WindowsColor(TColor32 c) {
 TfmPictavo::TfmPictavo(TdmCommonGraphics& graphics, BoardServices services)
     : TForm(u"fmPictavo"), graphics_(graphics), services_(std::move(services)) {
   ApplyDesign();
+  Tools = MakeBoardTools(*this);
   FormCreate();
 }
 
@@ -79,8 +80,8 @@ void TfmPictavo::FormCreate() {
   SetPaintSource(true, 0, 0);
   SetPaintSource(false, 1, 0);
   DrawTimer = std::make_unique<TDrawTimer>(services_.Timers, [this] { DrawPreview(); });
-  DrawKind = 0;
-  LastTool = 0;
+  DrawKind = TDrawKind::Pencil;
+  LastTool = TDrawKind::Pencil;
   Drawing = false;
   sCBFontName.Items.assign(FontNames().begin(), FontNames().end());
   sCBFontName.SetItemIndex(0);
@@ -133,6 +134,9 @@ void TfmPictavo::OnShowForm() {
 
 void TfmPictavo::CreateLayers() {
   iDrawArea.SetBounds(0, 0, PictureWidth, PictureHeight);
+  // The picture never follows the window: the scroll box scrolls it.
+  sScrollBox.HorzScrollBar.Range = iDrawArea.Width;
+  sScrollBox.VertScrollBar.Range = iDrawArea.Height;
   iDrawArea.Layers.clear();
   iDrawArea.BeginUpdate();
   // The picture object stays; the history keeps a reference to it.
@@ -223,6 +227,11 @@ void TfmPictavo::SafeFocus(const TControl& control) {
 
 TSpeedButton* TfmPictavo::ToolButton(std::int32_t number) {
   return number >= 1 && number <= 9 ? ToolButtons()[std::size_t(number - 1)] : nullptr;
+}
+
+TBoardTool* TfmPictavo::ActiveTool() {
+  const std::int32_t shape = CurrentShape();
+  return shape >= 1 && shape <= 9 ? Tools[std::size_t(shape - 1)].get() : nullptr;
 }
 
 std::int32_t TfmPictavo::CurrentShape() const {

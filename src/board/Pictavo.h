@@ -9,7 +9,9 @@
 #include "board/BoardServices.h"
 #include "board/Controls.h"
 #include "board/DrawArea.h"
+#include "board/DrawKind.h"
 #include "board/DrawTimer.h"
+#include "board/tools/BoardTools.h"
 #include "engine/CommonGraphics.h"
 #include "engine/MyBitmap32.h"
 #include "engine/Texture.h"
@@ -84,9 +86,9 @@ class TfmPictavo : public TForm {
   std::vector<TComponent*> Components();
 
   // ---- State fields, in declaration order ---------------------------------------------
-  std::uint8_t DrawKind = 0;  // 0 pencil, 1 brush, 2 stamp, 3 rectangle, 4 ellipse, 5 text, 6 line
+  TDrawKind DrawKind = TDrawKind::Pencil;  // the gesture in progress (never Bucket)
   // UndoCount: the undo balance, kept by History (UndoCount() below).
-  std::uint8_t LastTool = 0;  // as DrawKind, and 7 bucket
+  TDrawKind LastTool = TDrawKind::Pencil;  // the tool the picker returns to
   std::int32_t StartX = 0;
   std::int32_t StartY = 0;
   bool Drawing = false;
@@ -180,6 +182,10 @@ class TfmPictavo : public TForm {
   TSpeedButton* ToolButton(std::int32_t number);
   // The number of the tool button that is down, 0 when none.
   std::int32_t CurrentShape() const;
+  // Each tool's gestures, by preference number - 1 (ToolButton's order).
+  TBoardTools Tools;
+  // The tool whose button is down, or null.
+  TBoardTool* ActiveTool();
 
   // ---- Handlers -----------------------------------------------------------------------
   // Cursor, hints, visible controls and LastTool follow the tool that is down.
@@ -233,11 +239,11 @@ class TfmPictavo : public TForm {
   // Each builds one command from the board's state as it is at the call and posts it to
   // this board's channel or partner, as SendUndoRedo does: a board without its host link
   // posts nothing. They catch nothing: failures reach the calling handler.
-  // By DrawTimer->Kind: 0 the pencil stroke through DrawTimer->Points, 1 the brush stroke,
-  // 6 the line from (X1, Y1) to (X2, Y2); any other kind, and a stroke without points,
-  // sends nothing.
+  // By DrawTimer->Kind: Pencil the pencil stroke through DrawTimer->Points, Brush the brush
+  // stroke, Line the line from (X1, Y1) to (X2, Y2); any other kind, and a stroke without
+  // points, sends nothing.
   void SendStroke();
-  // DrawTimer->Kind 3 the rectangle, 4 the ellipse with the corners (X1, Y1) and (X2, Y2);
+  // DrawTimer->Kind Rectangle or Ellipse, the figure with the corners (X1, Y1) and (X2, Y2);
   // any other kind sends nothing.
   void SendFigure();
   // The stamp of side DrawTimer->Size x 8 centred at (X1, Y1).
@@ -247,9 +253,17 @@ class TfmPictavo : public TForm {
   void SendText(const TFont32& font, const std::u16string& text, std::int32_t x, std::int32_t y);
   void SendClear();
 
-  // The mouse and key handlers join this class in files of their own: they draw on
-  // PreviewBitmap(), commit with CommitPreview and send with the encoders above; the fill
-  // samples ComposedPicture().
+  // ---- Input of the drawing area and the form (DrawAreaInput.cpp) --------------------
+  // The views turn the user's input into these; each hands it to the active tool (Tools),
+  // whose gestures draw on PreviewBitmap(), commit with CommitPreview and send with the
+  // encoders above (the fill samples ComposedPicture()). x and y are picture coordinates.
+  void iDrawAreaMouseDown(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y);
+  void iDrawAreaMouseMove(TShiftState shift, std::int32_t x, std::int32_t y);
+  void iDrawAreaMouseUp(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y);
+  // The form sees the keys before the control with the focus (KeyPreview); the key goes
+  // on to that control afterwards, a typed character as the handler leaves it.
+  void FormKeyDown(std::uint16_t& key, TShiftState shift);
+  void OnKeyPress(char16_t& key);
 
   // ---- Received drawings (command application, ApplyPaintMessage.cpp) -----------------
   // How a received command is rendered and merged. Touched: only over the rectangle the

@@ -1,5 +1,6 @@
 // The two bars: placing their controls, and what the tool that is down shows of them.
 #include <algorithm>
+#include <optional>
 
 #include "board/BoardHints.h"
 #include "board/Pictavo.h"
@@ -52,6 +53,7 @@ void TfmPictavo::AlignControls() {
   if (sPColors.Visible) bottom -= sPColors.Height;
   sPColors.SetBounds(0, bottom - (sPColors.Visible ? 0 : sPColors.Height), width, sPColors.Height);
   sScrollBox.SetBounds(0, top, width, std::max(bottom - top, 0));
+  sScrollBox.UpdateScrollBars();
 }
 
 namespace {
@@ -59,23 +61,23 @@ namespace {
 // What selecting a tool changes.
 struct ToolTraits {
   std::int32_t Cursor;
-  std::int32_t LastTool;  // -1: unchanged
+  std::optional<TDrawKind> LastTool;  // none: unchanged
   bool PenSize, Font, BrushStyle, StampImage, FigureStyle, Alpha, Indicator;
 };
 
-constexpr ToolTraits NoTool{Cursors::crCross, -1, false, false, false, false, false, true, false};
+constexpr ToolTraits NoTool{Cursors::crCross, std::nullopt, false, false, false, false, false, true, false};
 
 // In the order of the preference numbers 1..9.
-constexpr ToolTraits Tools[9] = {
-    {Cursors::Pencil, 0, true, false, false, false, false, true, false},      // pencil
-    {Cursors::Brush, 1, false, false, true, false, false, true, false},       // brush
-    {Cursors::Stamp, 2, true, false, false, true, false, true, false},        // stamp
-    {Cursors::Bucket, 7, false, false, false, false, false, true, false},     // bucket
-    {Cursors::Picker, -1, false, false, false, false, false, false, true},    // picker
-    {Cursors::Rectangle, 3, true, false, false, false, true, true, false},    // rectangle
-    {Cursors::Ellipse, 4, true, false, false, false, true, true, false},      // ellipse
-    {Cursors::Line, 6, true, false, false, false, false, true, false},        // line
-    {Cursors::crIBeam, 5, false, true, false, false, false, true, false},     // text
+constexpr ToolTraits Traits[9] = {
+    {Cursors::Pencil, TDrawKind::Pencil, true, false, false, false, false, true, false},
+    {Cursors::Brush, TDrawKind::Brush, false, false, true, false, false, true, false},
+    {Cursors::Stamp, TDrawKind::Stamp, true, false, false, true, false, true, false},
+    {Cursors::Bucket, TDrawKind::Bucket, false, false, false, false, false, true, false},
+    {Cursors::Picker, std::nullopt, false, false, false, false, false, false, true},
+    {Cursors::Rectangle, TDrawKind::Rectangle, true, false, false, false, true, true, false},
+    {Cursors::Ellipse, TDrawKind::Ellipse, true, false, false, false, true, true, false},
+    {Cursors::Line, TDrawKind::Line, true, false, false, false, false, true, false},
+    {Cursors::crIBeam, TDrawKind::Text, false, true, false, false, false, true, false},
 };
 
 }  // namespace
@@ -92,7 +94,7 @@ void TfmPictavo::DrawToolMouseClick(const TComponent* sender) {
   }
 
   const std::int32_t shape = CurrentShape();
-  const ToolTraits& tool = shape >= 1 && shape <= 9 ? Tools[shape - 1] : NoTool;
+  const ToolTraits& tool = shape >= 1 && shape <= 9 ? Traits[shape - 1] : NoTool;
   sTBPenSize.Visible = tool.PenSize;
   for (TControl* c : std::initializer_list<TControl*>{&sTBFontSize, &sCBFontName, &sSBBold, &sSBItalic, &sSBUnderline})
     c->Visible = tool.Font;
@@ -104,14 +106,20 @@ void TfmPictavo::DrawToolMouseClick(const TComponent* sender) {
   sCSInticator.Visible = tool.Indicator;
 
   iDrawArea.Cursor = tool.Cursor;
-  if (tool.LastTool >= 0) LastTool = static_cast<std::uint8_t>(tool.LastTool);
+  if (tool.LastTool) LastTool = *tool.LastTool;
 
   switch (LastTool) {
-    case 0: sTBPenSize.Hint = std::u16string(Hints::PencilWidth); break;
-    case 2: sTBPenSize.Hint = std::u16string(Hints::StampSize); break;
-    case 3:
-    case 4:
-    case 6: sTBPenSize.Hint = std::u16string(Hints::LineWidth); break;
+    case TDrawKind::Pencil:
+      sTBPenSize.Hint = std::u16string(Hints::PencilWidth);
+      break;
+    case TDrawKind::Stamp:
+      sTBPenSize.Hint = std::u16string(Hints::StampSize);
+      break;
+    case TDrawKind::Rectangle:
+    case TDrawKind::Ellipse:
+    case TDrawKind::Line:
+      sTBPenSize.Hint = std::u16string(Hints::LineWidth);
+      break;
     default: break;
   }
 

@@ -141,7 +141,10 @@ TRect ScanPolygonEvenOdd(std::span<const TFixedPoint> vertices, const TRect& cli
     }
     xs.clear();
     for (const TEdge* e : active) xs.push_back(e->XAtRow0 + y * e->XPerRow);
-    std::sort(xs.begin(), xs.end());
+    // A row crosses a handful of edges: sorted in place, without a call per row (a
+    // sort taking doubles realigns its frame on every call in the 32-bit build).
+    for (std::size_t i = 1; i < xs.size(); ++i)
+      for (std::size_t j = i; j > 0 && xs[j] < xs[j - 1]; --j) std::swap(xs[j], xs[j - 1]);
     for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
       const std::int32_t x0 = ClampToInt(std::ceil((xs[i] - kHalf) / kOne), clip.Left, clip.Right);
       const std::int32_t x1 = ClampToInt(std::ceil((xs[i + 1] - kHalf) / kOne), clip.Left, clip.Right);

@@ -3,48 +3,83 @@
 #include "board/Pictavo.h"
 #include "engine/Exception.h"
 
-namespace {
+HeadlessBoardWindow::HeadlessBoardWindow(HeadlessBoardWindows& owner, HeadlessWindows& windows,
+                                         platform::WindowHandle parent)
+    : owner_(owner), windows_(windows) {
+  if (parent != 0) handle_ = windows_.Create(HeadlessBoardWindows::ClassName, parent, {}, false);
+}
 
-class HeadlessBoardWindow : public BoardWindow {
- public:
-  HeadlessBoardWindow(HeadlessBoardWindows& owner, HeadlessWindows& windows, platform::WindowHandle parent)
-      : owner_(owner), windows_(windows) {
-    if (parent != 0) handle_ = windows_.Create(HeadlessBoardWindows::ClassName, parent, {}, false);
+HeadlessBoardWindow::~HeadlessBoardWindow() {
+  if (owner_.onDestroy) owner_.onDestroy(board_ != nullptr ? board_->BoardKey : std::u16string());
+  if (handle_ != 0) windows_.Destroy(handle_);
+}
+
+void HeadlessBoardWindow::Attach(TfmPictavo& board) {
+  board_ = &board;
+  changes_ = board.iDrawArea.ChangeCount();
+}
+
+void HeadlessBoardWindow::Sync() {
+  if (board_ == nullptr || handle_ == 0 || !windows_.Exists(handle_)) return;
+  windows_.MoveWindow(handle_, board_->BoundsRect(), true);
+  windows_.ShowWindow(handle_, board_->Visible);
+  if (board_->iDrawArea.ChangeCount() != changes_) {
+    changes_ = board_->iDrawArea.ChangeCount();
+    ++owner_.pictureRepaints;
   }
-  ~HeadlessBoardWindow() override {
-    if (owner_.onDestroy) owner_.onDestroy(board_ != nullptr ? board_->BoardKey : std::u16string());
-    if (handle_ != 0) windows_.Destroy(handle_);
-  }
+}
 
-  void Attach(TfmPictavo& board) override {
-    board_ = &board;
-    changes_ = board.iDrawArea.ChangeCount();
-  }
+TPoint HeadlessBoardWindow::InPicture(TPoint inScrollBox) const {
+  return {inScrollBox.X + board_->sScrollBox.HorzScrollBar.Position,
+          inScrollBox.Y + board_->sScrollBox.VertScrollBar.Position};
+}
 
-  void Sync() override {
-    if (board_ == nullptr || handle_ == 0 || !windows_.Exists(handle_)) return;
-    windows_.MoveWindow(handle_, board_->BoundsRect(), true);
-    windows_.ShowWindow(handle_, board_->Visible);
-    if (board_->iDrawArea.ChangeCount() != changes_) {
-      changes_ = board_->iDrawArea.ChangeCount();
-      ++owner_.pictureRepaints;
-    }
-  }
+void HeadlessBoardWindow::MouseDown(TMouseButton button, TShiftState shift, TPoint inScrollBox) {
+  if (board_ == nullptr) return;
+  const TPoint p = InPicture(inScrollBox);
+  board_->iDrawAreaMouseDown(button, shift, p.X, p.Y);
+  Sync();
+}
 
-  void SetFocus(const TControl&) override {}
-  void LoadToolCursor(std::int32_t, std::u16string_view) override {}
-  void Repaint(const TControl&) override {}
-  void ReapplySkin() override {}
+void HeadlessBoardWindow::MouseMove(TShiftState shift, TPoint inScrollBox) {
+  if (board_ == nullptr) return;
+  const TPoint p = InPicture(inScrollBox);
+  board_->iDrawAreaMouseMove(shift, p.X, p.Y);
+  Sync();
+}
 
- private:
-  HeadlessBoardWindows& owner_;
-  HeadlessWindows& windows_;
-  platform::WindowHandle handle_ = 0;
-  TfmPictavo* board_ = nullptr;
-  std::uint32_t changes_ = 0;
-};
+void HeadlessBoardWindow::MouseUp(TMouseButton button, TShiftState shift, TPoint inScrollBox) {
+  if (board_ == nullptr) return;
+  const TPoint p = InPicture(inScrollBox);
+  board_->iDrawAreaMouseUp(button, shift, p.X, p.Y);
+  Sync();
+}
 
-}  // namespace
+std::uint16_t HeadlessBoardWindow::KeyDown(std::uint16_t key, TShiftState shift) {
+  if (board_ == nullptr) return key;
+  board_->FormKeyDown(key, shift);
+  Sync();
+  return key;
+}
+
+char16_t HeadlessBoardWindow::KeyPress(char16_t key) {
+  if (board_ == nullptr) return key;
+  board_->OnKeyPress(key);
+  Sync();
+  return key;
+}
+
+void HeadlessBoardWindow::Scroll(TScrollBarKind bar, TScrollCode code, std::int32_t trackPosition) {
+  if (board_ == nullptr) return;
+  board_->sScrollBox.Scroll(bar, code, trackPosition);
+  Sync();
+}
+
+void HeadlessBoardWindow::MouseWheel(std::int32_t delta) {
+  if (board_ == nullptr) return;
+  board_->sScrollBox.MouseWheel(delta);
+  Sync();
+}
 
 std::unique_ptr<BoardWindow> HeadlessBoardWindows::Create(platform::WindowHandle parent) {
   if (!failCreate.empty()) throw Exception(failCreate);

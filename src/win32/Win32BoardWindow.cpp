@@ -19,7 +19,6 @@ constexpr wchar_t kSplitterClass[] = L"PictavoSplitter";
 
 constexpr std::int32_t kPictureWidth = TfmPictavo::PictureWidth;
 constexpr std::int32_t kPictureHeight = TfmPictavo::PictureHeight;
-constexpr std::int32_t kScrollLine = 16;
 
 void RegisterOne(const wchar_t* name, UINT style, LPCWSTR cursor, int background) {
   WNDCLASSW wc{};
@@ -76,6 +75,27 @@ TMouseButton ButtonOf(UINT message) {
   }
 }
 
+bool Held(int virtualKey) {
+  return GetKeyState(virtualKey) < 0;
+}
+
+// The keys and buttons held, as a mouse message gives them.
+TShiftState MouseShift(WPARAM wParam) {
+  TShiftState shift;
+  shift.Shift = (wParam & MK_SHIFT) != 0;
+  shift.Alt = Held(VK_MENU);
+  shift.Ctrl = (wParam & MK_CONTROL) != 0;
+  shift.Left = (wParam & MK_LBUTTON) != 0;
+  shift.Right = (wParam & MK_RBUTTON) != 0;
+  shift.Middle = (wParam & MK_MBUTTON) != 0;
+  return shift;
+}
+
+// The keys and buttons held now, for a key message.
+TShiftState KeyShift() {
+  return {Held(VK_SHIFT), Held(VK_MENU), Held(VK_CONTROL), Held(VK_LBUTTON), Held(VK_RBUTTON), Held(VK_MBUTTON)};
+}
+
 bool IsButtonDown(UINT m) {
   return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN;
 }
@@ -114,6 +134,10 @@ Win32BoardWindow::~Win32BoardWindow() {
 void Win32BoardWindow::Attach(TfmPictavo& board) {
   board_ = &board;
   shownChanges_ = board.iDrawArea.ChangeCount() - 1;  // the first Sync paints
+  // The scroll bars take the system's room.
+  board.sScrollBox.HorzScrollBar.Size = GetSystemMetrics(SM_CYHSCROLL);
+  board.sScrollBox.VertScrollBar.Size = GetSystemMetrics(SM_CXVSCROLL);
+  board.sScrollBox.UpdateScrollBars();
 }
 
 void Win32BoardWindow::Sync() {
@@ -133,82 +157,69 @@ void Win32BoardWindow::Sync() {
   Place(colors_, b.sPColors.BoundsRect(), b.sPColors.Visible);
   Place(splitter_, b.sSplitter.BoundsRect(), b.sSplitter.Visible);
   Place(scroll_, b.sScrollBox.BoundsRect(), b.sScrollBox.Visible);
-  UpdateScrollBars();
+  MirrorScrollBars();
   if (b.iDrawArea.ChangeCount() != shownChanges_) {
     shownChanges_ = b.iDrawArea.ChangeCount();
     InvalidateRect(area_, nullptr, FALSE);
   }
 }
 
-void Win32BoardWindow::UpdateScrollBars() {
-  // Showing one bar narrows the room for the other: settle both, then set them once.
-  if (scroll_ == nullptr || updatingScrollBars_) return;
-  updatingScrollBars_ = true;
-  RECT outer{};
-  GetWindowRect(scroll_, &outer);
-  const int width = outer.right - outer.left, height = outer.bottom - outer.top;
-  const int barWidth = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
-  bool horizontal = width < kPictureWidth, vertical = height < kPictureHeight;
-  if (horizontal && !vertical) vertical = height - barHeight < kPictureHeight;
-  if (vertical && !horizontal) horizontal = width - barWidth < kPictureWidth;
-  const int pageX = std::max(width - (vertical ? barWidth : 0), 0);
-  const int pageY = std::max(height - (horizontal ? barHeight : 0), 0);
-  ShowScrollBar(scroll_, SB_HORZ, horizontal);
-  ShowScrollBar(scroll_, SB_VERT, vertical);
-  scrollPos_.x = horizontal ? std::clamp<LONG>(scrollPos_.x, 0, kPictureWidth - pageX) : 0;
-  scrollPos_.y = vertical ? std::clamp<LONG>(scrollPos_.y, 0, kPictureHeight - pageY) : 0;
-  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, kPictureWidth - 1, UINT(pageX), int(scrollPos_.x), 0};
-  if (horizontal) SetScrollInfo(scroll_, SB_HORZ, &si, TRUE);
-  si.nMax = kPictureHeight - 1;
-  si.nPage = UINT(pageY);
-  si.nPos = int(scrollPos_.y);
-  if (vertical) SetScrollInfo(scroll_, SB_VERT, &si, TRUE);
-  SetWindowPos(area_, nullptr, -scrollPos_.x, -scrollPos_.y, kPictureWidth, kPictureHeight,
-               SWP_NOZORDER | SWP_NOACTIVATE);
-  updatingScrollBars_ = false;
+void Win32BoardWindow::MirrorScrollBars() {
+  if (board_ == nullptr || scroll_ == nullptr) return;
+  const TControlScrollBar& h = board_->sScrollBox.HorzScrollBar;
+  const TControlScrollBar& v = board_->sScrollBox.VertScrollBar;
+  ShowScrollBar(scroll_, SB_HORZ, h.Visible);
+  ShowScrollBar(scroll_, SB_VERT, v.Visible);
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, h.Range - 1, UINT(h.Page), int(h.Position), 0};
+  if (h.Visible) SetScrollInfo(scroll_, SB_HORZ, &si, TRUE);
+  si.nMax = v.Range - 1;
+  si.nPage = UINT(v.Page);
+  si.nPos = int(v.Position);
+  if (v.Visible) SetScrollInfo(scroll_, SB_VERT, &si, TRUE);
+  SetWindowPos(area_, nullptr, -h.Position, -v.Position, kPictureWidth, kPictureHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void Win32BoardWindow::ScrollTo(std::int32_t x, std::int32_t y) {
-  scrollPos_ = {x, y};
-  UpdateScrollBars();
+POINT Win32BoardWindow::ScrollPosition() const {
+  if (board_ == nullptr) return {0, 0};
+  return {board_->sScrollBox.HorzScrollBar.Position, board_->sScrollBox.VertScrollBar.Position};
 }
 
-void Win32BoardWindow::Scroll(int bar, WPARAM request) {
+void Win32BoardWindow::Scroll(TScrollBarKind bar, WPARAM request) {
   SCROLLINFO si{};
   si.cbSize = sizeof si;
   si.fMask = SIF_ALL;
-  if (!GetScrollInfo(scroll_, bar, &si)) return;
-  int pos = si.nPos;
+  if (!GetScrollInfo(scroll_, bar == TScrollBarKind::sbHorizontal ? SB_HORZ : SB_VERT, &si)) return;
+  TScrollCode code;
   switch (LOWORD(request)) {
     case SB_LINEUP:
-      pos -= kScrollLine;
+      code = TScrollCode::scLineUp;
       break;
     case SB_LINEDOWN:
-      pos += kScrollLine;
+      code = TScrollCode::scLineDown;
       break;
     case SB_PAGEUP:
-      pos -= int(si.nPage);
+      code = TScrollCode::scPageUp;
       break;
     case SB_PAGEDOWN:
-      pos += int(si.nPage);
+      code = TScrollCode::scPageDown;
       break;
     case SB_THUMBTRACK:
+      code = TScrollCode::scTrack;
+      break;
     case SB_THUMBPOSITION:
-      pos = si.nTrackPos;
+      code = TScrollCode::scPosition;
       break;
     case SB_TOP:
-      pos = 0;
+      code = TScrollCode::scTop;
       break;
     case SB_BOTTOM:
-      pos = si.nMax;
+      code = TScrollCode::scBottom;
       break;
     default:
       return;
   }
-  if (bar == SB_HORZ)
-    ScrollTo(pos, scrollPos_.y);
-  else
-    ScrollTo(scrollPos_.x, pos);
+  board_->sScrollBox.Scroll(bar, code, si.nTrackPos);
+  MirrorScrollBars();
 }
 
 void Win32BoardWindow::SetFocus(const TControl& control) {
@@ -275,6 +286,8 @@ LRESULT Win32BoardWindow::Message(HWND window, UINT message, WPARAM wParam, LPAR
     for (HWND* w : {&form_, &tools_, &scroll_, &area_, &colors_, &splitter_})
       if (*w == window) *w = nullptr;
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  } else if (board_ != nullptr && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR)) {
+    return KeyMessage(window, message, wParam, lParam);
   } else if (window == area_) {
     return DrawAreaMessage(message, wParam, lParam);
   } else if (window == scroll_) {
@@ -286,18 +299,17 @@ LRESULT Win32BoardWindow::Message(HWND window, UINT message, WPARAM wParam, LPAR
 }
 
 LRESULT Win32BoardWindow::ScrollBoxMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (board_ == nullptr) return DefWindowProcW(scroll_, message, wParam, lParam);
   switch (message) {
-    case WM_SIZE:
-      UpdateScrollBars();
-      break;
     case WM_HSCROLL:
-      Scroll(SB_HORZ, wParam);
+      Scroll(TScrollBarKind::sbHorizontal, wParam);
       return 0;
     case WM_VSCROLL:
-      Scroll(SB_VERT, wParam);
+      Scroll(TScrollBarKind::sbVertical, wParam);
       return 0;
     case WM_MOUSEWHEEL:
-      ScrollTo(scrollPos_.x, scrollPos_.y - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA * 3 * kScrollLine);
+      board_->sScrollBox.MouseWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+      MirrorScrollBars();
       return 0;
     default:
       break;
@@ -325,13 +337,18 @@ LRESULT Win32BoardWindow::DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lP
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
     case WM_MOUSEMOVE: {
+      if (IsButtonDown(message)) SetCapture(area_);
+      if (IsButtonUp(message) && GetCapture() == area_) ReleaseCapture();
+      if (board_ == nullptr) return 0;
       // The area's client coordinates are picture coordinates, wherever it is scrolled.
-      const PictureMouse::Kind kind = IsButtonDown(message) ? PictureMouse::Kind::Down
-                                      : IsButtonUp(message) ? PictureMouse::Kind::Up
-                                                            : PictureMouse::Kind::Move;
-      if (kind == PictureMouse::Kind::Down) SetCapture(area_);
-      if (kind == PictureMouse::Kind::Up && GetCapture() == area_) ReleaseCapture();
-      if (OnDrawAreaMouse) OnDrawAreaMouse({kind, ButtonOf(message), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      const std::int32_t x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+      const TShiftState shift = MouseShift(wParam);
+      if (IsButtonDown(message))
+        board_->iDrawAreaMouseDown(ButtonOf(message), shift, x, y);
+      else if (IsButtonUp(message))
+        board_->iDrawAreaMouseUp(ButtonOf(message), shift, x, y);
+      else
+        board_->iDrawAreaMouseMove(shift, x, y);
       Sync();
       return 0;
     }
@@ -339,6 +356,23 @@ LRESULT Win32BoardWindow::DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lP
       break;
   }
   return DefWindowProcW(area_, message, wParam, lParam);
+}
+
+LRESULT Win32BoardWindow::KeyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  // The form sees every key before the window with the focus (KeyPreview): that window
+  // gets the key as the handler leaves it, none when it was taken (0).
+  if (message == WM_CHAR) {
+    char16_t key = static_cast<char16_t>(wParam);
+    board_->OnKeyPress(key);
+    wParam = key;
+  } else {
+    std::uint16_t key = static_cast<std::uint16_t>(wParam);
+    board_->FormKeyDown(key, KeyShift());
+    wParam = key;
+  }
+  Sync();
+  if (wParam == 0) return 0;
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT Win32BoardWindow::SplitterMessage(UINT message, WPARAM wParam, LPARAM lParam) {

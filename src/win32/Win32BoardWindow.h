@@ -2,7 +2,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 
@@ -10,19 +9,13 @@
 #include "board/Controls.h"
 #include "engine/Bitmap32.h"
 
-// A mouse event on the drawing area, in picture coordinates.
-struct PictureMouse {
-  enum class Kind { Down, Move, Up };
-  Kind kind;
-  TMouseButton button;
-  std::int32_t x, y;
-};
-
 // The board as a real window: a borderless child of the host panel with the tool bar, the
 // scroll box holding the 800 x 600 drawing area, the colour bar and the splitter, each a
 // child window placed where the board's model puts its component. The drawing area shows
-// the board's composed picture; the scroll box shows scroll bars when it is smaller than
-// the picture. No window is made without a parent.
+// the board's composed picture; the scroll box shows the scroll bars of the model's
+// sScrollBox. The mouse on the drawing area (in picture coordinates: the area's client
+// coordinates, wherever it is scrolled), the keys of every window, the scroll bars, the
+// wheel and the splitter go to the board's handlers. No window is made without a parent.
 class Win32BoardWindow : public BoardWindow {
  public:
   explicit Win32BoardWindow(HWND parent);
@@ -41,11 +34,8 @@ class Win32BoardWindow : public BoardWindow {
   HWND DrawArea() const { return area_; }
   HWND ScrollBox() const { return scroll_; }
   HWND Splitter() const { return splitter_; }
-  // The picture point at the scroll box's top-left corner.
-  POINT ScrollPosition() const { return scrollPos_; }
-
-  // Mouse input on the drawing area, in picture coordinates; the stroke capture joins here.
-  std::function<void(const PictureMouse&)> OnDrawAreaMouse;
+  // The picture point at the scroll box's top-left corner (the model's scroll position).
+  POINT ScrollPosition() const;
 
   // The window procedure of all the board's windows.
   LRESULT Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -55,10 +45,10 @@ class Win32BoardWindow : public BoardWindow {
   LRESULT ScrollBoxMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT SplitterMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT KeyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void PaintPicture();
-  void UpdateScrollBars();
-  void ScrollTo(std::int32_t x, std::int32_t y);
-  void Scroll(int bar, WPARAM request);
+  void MirrorScrollBars();
+  void Scroll(TScrollBarKind bar, WPARAM request);
   HCURSOR CursorFor(std::int32_t id) const;
   std::int32_t ScreenY(LPARAM lParam, HWND window) const;
 
@@ -69,8 +59,6 @@ class Win32BoardWindow : public BoardWindow {
   HWND area_ = nullptr;
   HWND colors_ = nullptr;
   HWND splitter_ = nullptr;
-  POINT scrollPos_{0, 0};
-  bool updatingScrollBars_ = false;
   std::uint32_t shownChanges_ = 0;
   TBitmap32 shown_;  // the composed picture as last painted
   std::u16string windowKey_;

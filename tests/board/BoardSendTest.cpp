@@ -36,8 +36,8 @@ class BoardSend : public BoxTextBoardTest {
   std::vector<std::u16string> posts;
 };
 
-// The state of the worked examples: full alpha, black pen, white brush, pen width 5,
-// border and fill.
+// The board state behind the reference commands: full alpha, black pen, white brush,
+// pen width 5, border and fill.
 void WorkedState(TfmPictavo& b) {
   b.SetPaintSource(true, -1, kBlack);
   b.SetPaintSource(false, -1, kWhite);
@@ -56,33 +56,33 @@ TEST_F(BoardSend, EachEncoderPostsTheCommandOfTheBoardsState) {
   const SendCase cases[] = {
       {"worked pencil stroke",
        [](TfmPictavo& b) {
-         b.DrawTimer->SetPoints({{10, 20}, {40, 20}}, 0, true);
+         b.DrawTimer->SetPoints({{10, 20}, {40, 20}}, TDrawKind::Pencil, true);
          b.SendStroke();
        },
        u"PFF00000005АКАФБИАФ"},
       {"a click: one point, 15 characters",
        [](TfmPictavo& b) {
-         b.DrawTimer->SetPoints({{10, 20}}, 0, true);
+         b.DrawTimer->SetPoints({{10, 20}}, TDrawKind::Pencil, true);
          b.SendStroke();
        },
        u"PFF00000005АКАФ"},
       {"line: the shape's two ends, not the points left from a stroke",
        [](TfmPictavo& b) {
-         b.DrawTimer->SetPoints({{1, 2}, {3, 4}, {5, 6}}, 0, true);
-         b.DrawTimer->SetShape(10, 20, 40, 20, 0, 6);
+         b.DrawTimer->SetPoints({{1, 2}, {3, 4}, {5, 6}}, TDrawKind::Pencil, true);
+         b.DrawTimer->SetShape(10, 20, 40, 20, 0, TDrawKind::Line);
          b.SendStroke();
        },
        u"PFF00000005АКАФБИАФ"},
       {"brush stroke carries the brush index, not the pen width",
        [](TfmPictavo& b) {
          b.SetBrush(*b.BrushBitmap, 11, true);
-         b.DrawTimer->SetPoints({{100, 50}, {-1, -32}}, 1, true);
+         b.DrawTimer->SetPoints({{100, 50}, {-1, -32}}, TDrawKind::Brush, true);
          b.SendStroke();
        },
        u"BFF0000000BГДБТАїїА"},
       {"worked rectangle",
        [](TfmPictavo& b) {
-         b.DrawTimer->SetShape(10, 20, 100, 50, 5, 3);
+         b.DrawTimer->SetShape(10, 20, 100, 50, 5, TDrawKind::Rectangle);
          b.SendFigure();
        },
        u"RFF000000FFFFFF205АКАФГДБТ"},
@@ -92,21 +92,21 @@ TEST_F(BoardSend, EachEncoderPostsTheCommandOfTheBoardsState) {
          b.sSBFill.SetDown(true);
          b.sTBAlphaChanel.SetPosition(200);
          b.sTBPenSize.SetPosition(16);
-         b.DrawTimer->SetShape(-1, 0, 799, 599, 16, 4);
+         b.DrawTimer->SetShape(-1, 0, 799, 599, 16, TDrawKind::Ellipse);
          b.SendFigure();
        },
        u"E37FFFFFF000000010АїААШЯТЧ"},
       {"figure border only",
        [](TfmPictavo& b) {
          b.sSBBorder.SetDown(true);
-         b.DrawTimer->SetShape(10, 20, 100, 50, 5, 3);
+         b.DrawTimer->SetShape(10, 20, 100, 50, 5, TDrawKind::Rectangle);
          b.SendFigure();
        },
        u"RFF000000FFFFFF105АКАФГДБТ"},
       {"stamp: size given with the shape, the stamp image's index",
        [](TfmPictavo& b) {
          b.SetStampImage(*b.StampBitmap, 24, true);
-         b.DrawTimer->SetShape(100, 50, 7, 7, 16, 2);
+         b.DrawTimer->SetShape(100, 50, 7, 7, 16, TDrawKind::Stamp);
          b.SendStamp();
        },
        u"SFF0000001018ГДБТ"},
@@ -179,18 +179,18 @@ TEST_F(BoardSend, NothingIsSentWhereThereIsNothingToDraw) {
       {"stroke on a board that never drew one", [](TfmPictavo& b) { b.SendStroke(); }},
       {"stroke of a stamp",
        [](TfmPictavo& b) {
-         b.DrawTimer->SetPoints({{1, 1}}, 0, true);
-         b.DrawTimer->SetShape(10, 10, 0, 0, 5, 2);
+         b.DrawTimer->SetPoints({{1, 1}}, TDrawKind::Pencil, true);
+         b.DrawTimer->SetShape(10, 10, 0, 0, 5, TDrawKind::Stamp);
          b.SendStroke();
        }},
       {"stroke of a rectangle",
        [](TfmPictavo& b) {
-         b.DrawTimer->SetShape(10, 10, 20, 20, 5, 3);
+         b.DrawTimer->SetShape(10, 10, 20, 20, 5, TDrawKind::Rectangle);
          b.SendStroke();
        }},
       {"stroke of an ellipse",
        [](TfmPictavo& b) {
-         b.DrawTimer->SetShape(10, 10, 20, 20, 5, 4);
+         b.DrawTimer->SetShape(10, 10, 20, 20, 5, TDrawKind::Ellipse);
          b.SendStroke();
        }},
       {"stroke of a text",
@@ -200,17 +200,17 @@ TEST_F(BoardSend, NothingIsSentWhereThereIsNothingToDraw) {
        }},
       {"figure of a pencil stroke",
        [](TfmPictavo& b) {
-         b.DrawTimer->SetPoints({{10, 10}, {20, 20}}, 0, true);
+         b.DrawTimer->SetPoints({{10, 10}, {20, 20}}, TDrawKind::Pencil, true);
          b.SendFigure();
        }},
       {"figure of a brush stroke",
        [](TfmPictavo& b) {
-         b.DrawTimer->SetPoints({{10, 10}, {20, 20}}, 1, true);
+         b.DrawTimer->SetPoints({{10, 10}, {20, 20}}, TDrawKind::Brush, true);
          b.SendFigure();
        }},
       {"figure of a stamp",
        [](TfmPictavo& b) {
-         b.DrawTimer->SetShape(10, 10, 20, 20, 5, 2);
+         b.DrawTimer->SetShape(10, 10, 20, 20, 5, TDrawKind::Stamp);
          b.SendFigure();
        }},
       {"figure of a text",
@@ -220,7 +220,7 @@ TEST_F(BoardSend, NothingIsSentWhereThereIsNothingToDraw) {
        }},
       {"figure of a line",
        [](TfmPictavo& b) {
-         b.DrawTimer->SetShape(10, 10, 20, 20, 0, 6);
+         b.DrawTimer->SetShape(10, 10, 20, 20, 0, TDrawKind::Line);
          b.SendFigure();
        }},
   };
@@ -237,7 +237,7 @@ TEST_F(BoardSend, ABoardWithoutItsHostLinkPostsNothingAndPostingFailuresReachThe
       [](TfmPictavo& b) { b.SendFill(1, 2); },
       [](TfmPictavo& b) { b.SendClear(); },
       [](TfmPictavo& b) {
-        b.DrawTimer->SetShape(1, 2, 3, 4, 5, 3);
+        b.DrawTimer->SetShape(1, 2, 3, 4, 5, TDrawKind::Rectangle);
         b.SendFigure();
       },
   };
@@ -260,20 +260,20 @@ TEST_F(BoardSend, ABoardWithoutItsHostLinkPostsNothingAndPostingFailuresReachThe
 
 // The local half of each gesture as the board's handlers end it: the pending shape drawn,
 // committed and sent.
-void Stroke(TfmPictavo& b, std::uint8_t kind, const std::vector<TPoint>& points) {
+void Stroke(TfmPictavo& b, TDrawKind kind, const std::vector<TPoint>& points) {
   b.DrawTimer->SetPoints(points, kind, true);
   b.DrawTimer->Flush();
   b.SendStroke();
   b.CommitPreview();
 }
 
-void Shape(TfmPictavo& b, std::uint8_t kind, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  b.DrawTimer->SetShape(x1, y1, x2, y2, kind == 6 ? 0 : b.sTBPenSize.Position(), kind);
+void Shape(TfmPictavo& b, TDrawKind kind, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  b.DrawTimer->SetShape(x1, y1, x2, y2, kind == TDrawKind::Line ? 0 : b.sTBPenSize.Position(), kind);
   b.DrawTimer->Flush();
   b.CommitPreview();
-  if (kind == 2) b.SendStamp();
-  if (kind == 3 || kind == 4) b.SendFigure();
-  if (kind == 6) b.SendStroke();
+  if (kind == TDrawKind::Stamp) b.SendStamp();
+  if (kind == TDrawKind::Rectangle || kind == TDrawKind::Ellipse) b.SendFigure();
+  if (kind == TDrawKind::Line) b.SendStroke();
 }
 
 void Fill(TfmPictavo& b, std::int32_t x, std::int32_t y) {
@@ -309,23 +309,23 @@ TEST_F(BoardSend, WhatABoardSendsDrawsOnTheReceiverWhatTheSenderShows) {
          b.SetPaintSource(true, 5, 0);
          b.sTBAlphaChanel.SetPosition(100);
          b.sTBPenSize.SetPosition(7);
-         Stroke(b, 0, {{50, 60}, {120, 90}, {200, 40}, {260, 250}, {180, 300}});
+         Stroke(b, TDrawKind::Pencil, {{50, 60}, {120, 90}, {200, 40}, {260, 250}, {180, 300}});
        }},
       {"pencil click",
        [](TfmPictavo& b) {
-         Stroke(b, 0, {{300, 310}});
+         Stroke(b, TDrawKind::Pencil, {{300, 310}});
        }},
       {"brush with the right button",
        [](TfmPictavo& b) {
          b.SetPaintSource(false, -1, kRed);
          b.SetBrush(*b.BrushBitmap, 4, true);
          b.SwapSources = true;
-         Stroke(b, 1, {{100, 500}, {400, 320}, {700, 520}});
+         Stroke(b, TDrawKind::Brush, {{100, 500}, {400, 320}, {700, 520}});
        }},
       {"line leaving the picture",
        [](TfmPictavo& b) {
          b.sTBPenSize.SetPosition(3);
-         Shape(b, 6, -30, 100, 300, 620);
+         Shape(b, TDrawKind::Line, -30, 100, 300, 620);
        }},
       {"rectangle border and fill with the right button",
        [](TfmPictavo& b) {
@@ -334,26 +334,26 @@ TEST_F(BoardSend, WhatABoardSendsDrawsOnTheReceiverWhatTheSenderShows) {
          b.sSBBorderAndFill.SetDown(true);
          b.sTBPenSize.SetPosition(4);
          b.SwapSources = true;
-         Shape(b, 3, 150, 100, 500, 350);
+         Shape(b, TDrawKind::Rectangle, 150, 100, 500, 350);
        }},
       {"ellipse fill only with a texture, transparent",
        [](TfmPictavo& b) {
          b.SetPaintSource(false, 9, 0);
          b.sSBFill.SetDown(true);
          b.sTBAlphaChanel.SetPosition(150);
-         Shape(b, 4, 620, 580, 330, 260);
+         Shape(b, TDrawKind::Ellipse, 620, 580, 330, 260);
        }},
       {"ellipse border only",
        [](TfmPictavo& b) {
          b.sSBBorder.SetDown(true);
          b.sTBPenSize.SetPosition(16);
-         Shape(b, 4, 40, 40, 300, 200);
+         Shape(b, TDrawKind::Ellipse, 40, 40, 300, 200);
        }},
       {"stamp",
        [](TfmPictavo& b) {
          b.SetStampImage(*b.StampBitmap, 9, true);
          b.sTBPenSize.SetPosition(6);
-         Shape(b, 2, 400, 300, 0, 0);
+         Shape(b, TDrawKind::Stamp, 400, 300, 0, 0);
        }},
       {"fill inside the ring, transparent",
        [](TfmPictavo& b) {
@@ -379,7 +379,7 @@ TEST_F(BoardSend, WhatABoardSendsDrawsOnTheReceiverWhatTheSenderShows) {
        }},
       {"stroke, undo, redo",
        [](TfmPictavo& b) {
-         Stroke(b, 0, {{10, 590}, {790, 10}});
+         Stroke(b, TDrawKind::Pencil, {{10, 590}, {790, 10}});
          b.Undo(true);
          b.Redo(true);
          b.Undo(true);
@@ -402,7 +402,7 @@ TEST_F(BoardSend, WhatABoardSendsDrawsOnTheReceiverWhatTheSenderShows) {
     sender->sSBBorder.SetDown(true);
     sender->sTBPenSize.SetPosition(3);
     posts.clear();
-    Shape(*sender, 4, 200, 150, 600, 450);
+    Shape(*sender, TDrawKind::Ellipse, 200, 150, 600, 450);
     c.gesture(*sender);
 
     ASSERT_FALSE(posts.empty());

@@ -61,7 +61,7 @@ class DrawTimerThrottle : public testing::Test {
 };
 
 TEST_F(DrawTimerThrottle, FirstUpdateDrawsAfter20Ms) {
-  timer.SetShape(1, 2, 3, 4, 5, 3);
+  timer.SetShape(1, 2, 3, 4, 5, TDrawKind::Rectangle);
   EXPECT_TRUE(timer.Enabled());
   timers.Advance(19);
   EXPECT_EQ(drawings, 0);
@@ -72,17 +72,17 @@ TEST_F(DrawTimerThrottle, FirstUpdateDrawsAfter20Ms) {
 }
 
 TEST_F(DrawTimerThrottle, UpdatesSoonAfterADrawingPushItBackLaterOnesDoNot) {
-  timer.SetPoints({{0, 0}}, 0, false);
+  timer.SetPoints({{0, 0}}, TDrawKind::Pencil, false);
   timers.Advance(20);
   ASSERT_EQ(drawings, 1);
   // Within 10 ms of the drawing: every update restarts the countdown.
-  timer.SetPoints({{0, 0}, {1, 1}}, 0, false);
+  timer.SetPoints({{0, 0}, {1, 1}}, TDrawKind::Pencil, false);
   timers.Advance(5);
-  timer.SetPoints({{0, 0}, {1, 1}, {2, 2}}, 0, false);
+  timer.SetPoints({{0, 0}, {1, 1}, {2, 2}}, TDrawKind::Pencil, false);
   timers.Advance(19);
   EXPECT_EQ(drawings, 1);
   // Later updates leave the planned drawing alone.
-  timer.SetPoints({{0, 0}, {1, 1}, {2, 2}, {3, 3}}, 0, false);
+  timer.SetPoints({{0, 0}, {1, 1}, {2, 2}, {3, 3}}, TDrawKind::Pencil, false);
   timers.Advance(1);
   EXPECT_EQ(drawings, 2);
   EXPECT_EQ(timer.Points.size(), 4u);
@@ -94,7 +94,7 @@ TEST_F(DrawTimerThrottle, HundredMovesLongAfterTheLastDrawingGiveOneDrawing) {
   std::vector<TPoint> points;
   for (int i = 0; i < 100; ++i) {
     points.push_back({i, i});
-    timer.SetPoints(points, 1, false);
+    timer.SetPoints(points, TDrawKind::Brush, false);
   }
   timers.Advance(20);
   EXPECT_EQ(drawings, 1);
@@ -109,7 +109,7 @@ TEST_F(DrawTimerThrottle, FlushDrawsAtOnceOnlyWhatIsPending) {
   EXPECT_FALSE(timer.Enabled());
   timers.Advance(50);
   EXPECT_EQ(drawings, 1);
-  EXPECT_EQ(timer.Kind, 5);
+  EXPECT_EQ(timer.Kind, TDrawKind::Text);
 }
 
 }  // namespace

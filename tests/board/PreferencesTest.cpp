@@ -140,7 +140,7 @@ TEST_F(Preferences, APickerBoardComesBackWithThePickerAndReturnsToThePencil) {
   board->SetVisible(true);
   EXPECT_TRUE(board->sSBPicker.Down());
   EXPECT_EQ(board->iDrawArea.Cursor, Cursors::Picker);
-  EXPECT_EQ(board->LastTool, 0);
+  EXPECT_EQ(board->LastTool, TDrawKind::Pencil);
 }
 
 TEST_F(Preferences, ASourceThatOnlyHeldTexturesSavesColourZero) {

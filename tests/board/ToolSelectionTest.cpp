@@ -13,14 +13,16 @@ struct ToolCase {
   std::int32_t number;
   const char* shown;  // letters: s f b i g a c
   std::int32_t cursor;
-  std::int32_t lastTool;  // from LastTool 7 (bucket); -1: unchanged
+  TDrawKind lastTool;  // from LastTool Bucket: where the picker leaves it unchanged
 };
 
 TEST_F(ToolSelection, EachToolShowsItsControlsAndCursor) {
   const ToolCase cases[] = {
-      {1, "sa", Cursors::Pencil, 0},     {2, "ba", Cursors::Brush, 1},   {3, "sia", Cursors::Stamp, 2},
-      {4, "a", Cursors::Bucket, 7},      {5, "c", Cursors::Picker, -1},  {6, "sga", Cursors::Rectangle, 3},
-      {7, "sga", Cursors::Ellipse, 4},   {8, "sa", Cursors::Line, 6},    {9, "fa", Cursors::crIBeam, 5},
+      {1, "sa", Cursors::Pencil, TDrawKind::Pencil},    {2, "ba", Cursors::Brush, TDrawKind::Brush},
+      {3, "sia", Cursors::Stamp, TDrawKind::Stamp},     {4, "a", Cursors::Bucket, TDrawKind::Bucket},
+      {5, "c", Cursors::Picker, TDrawKind::Bucket},     {6, "sga", Cursors::Rectangle, TDrawKind::Rectangle},
+      {7, "sga", Cursors::Ellipse, TDrawKind::Ellipse}, {8, "sa", Cursors::Line, TDrawKind::Line},
+      {9, "fa", Cursors::crIBeam, TDrawKind::Text},
   };
   auto board = NewBoard();
   TfmPictavo& b = *board;
@@ -29,7 +31,7 @@ TEST_F(ToolSelection, EachToolShowsItsControlsAndCursor) {
     SCOPED_TRACE(c.number);
     b.sSBBucket.SetDown(true);
     b.DrawToolMouseClick(nullptr);
-    ASSERT_EQ(b.LastTool, 7);
+    ASSERT_EQ(b.LastTool, TDrawKind::Bucket);
     b.ToolButton(c.number)->SetDown(true);
     b.DrawToolMouseClick(b.ToolButton(c.number));
     const std::string shown = c.shown;
@@ -45,7 +47,7 @@ TEST_F(ToolSelection, EachToolShowsItsControlsAndCursor) {
     EXPECT_EQ(b.sTBAlphaChanel.Visible, has('a'));
     EXPECT_EQ(b.sCSInticator.Visible, has('c'));
     EXPECT_EQ(b.iDrawArea.Cursor, c.cursor);
-    EXPECT_EQ(b.LastTool, c.lastTool < 0 ? 7 : c.lastTool);
+    EXPECT_EQ(b.LastTool, c.lastTool);
     EXPECT_EQ(b.ActiveControl, &b.iDrawArea);
   }
 }
@@ -105,7 +107,7 @@ TEST_F(ToolSelection, TextAttributesReachThePreviewFontOnlyWhileTyping) {
   EXPECT_EQ(font.Name, u"Courier New");
   EXPECT_TRUE(font.Bold);
   EXPECT_FALSE(font.Italic);
-  EXPECT_EQ(b.DrawTimer->Kind, 5);
+  EXPECT_EQ(b.DrawTimer->Kind, TDrawKind::Text);
   EXPECT_EQ(b.DrawTimer->Text, u"hi");
   EXPECT_EQ(b.DrawTimer->X1, 10);
   EXPECT_TRUE(b.DrawTimer->ShowCaret);
@@ -125,22 +127,26 @@ using PreviewDrawing = BoardTest;
 // The pending shape reaches the preview layer when the preview timer fires.
 TEST_F(PreviewDrawing, TimerDrawsThePendingShapeOntoThePreview) {
   struct Case {
-    std::uint8_t kind;
+    TDrawKind kind;
     TPoint probe;  // a pixel the shape covers
   };
-  const Case cases[] = {{0, {100, 100}}, {2, {100, 100}}, {3, {60, 80}}, {4, {100, 50}}, {6, {150, 100}}};
+  const Case cases[] = {{TDrawKind::Pencil, {100, 100}},
+                        {TDrawKind::Stamp, {100, 100}},
+                        {TDrawKind::Rectangle, {60, 80}},
+                        {TDrawKind::Ellipse, {100, 50}},
+                        {TDrawKind::Line, {150, 100}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.kind));
     auto board = NewBoard();
     TDrawTimer& t = *board->DrawTimer;
     board->SetPaintSource(true, -1, 0x000000FF);
-    if (c.kind <= 1)
+    if (c.kind == TDrawKind::Pencil || c.kind == TDrawKind::Brush)
       t.SetPoints({{100, 100}}, c.kind, true);
-    else if (c.kind == 2)
-      t.SetShape(100, 100, 0, 0, 4, 2);
+    else if (c.kind == TDrawKind::Stamp)
+      t.SetShape(100, 100, 0, 0, 4, TDrawKind::Stamp);
     else
       t.SetShape(60, 50, 140, 150, 3, c.kind);
-    if (c.kind == 6) t.SetShape(50, 100, 250, 100, 0, 6);
+    if (c.kind == TDrawKind::Line) t.SetShape(50, 100, 250, 100, 0, TDrawKind::Line);
     EXPECT_EQ(AlphaComponent(board->PreviewBitmap().Pixel(c.probe.X, c.probe.Y)), 0);
     timers.Advance(20);
     EXPECT_FALSE(t.Enabled());

@@ -61,7 +61,7 @@ const std::vector<TPoint> kPencil = {{10, 20}, {40, 20}};
 std::vector<RoundTrip> Table() {
   const auto pencil = Stroke(u'P', 255, u"000000", 5, kPencil);
   return {
-      // The worked examples.
+      // Reference commands, the same in every copy.
       {"pencil stroke", pencil, u"PFF00000005АКАФБИАФ", pencil},
       {"flood fill in red", Fill(255, u"0000FF", {100, 50}), u"FFF0000FFГДБТ", Fill(255, u"0000FF", {100, 50})},
       {"rectangle", Figure(false, u"000000", u"FFFFFF", 2, 5, {10, 20, 100, 50}), u"RFF000000FFFFFF205АКАФГДБТ",

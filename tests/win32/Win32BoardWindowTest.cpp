@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "board/Pictavo.h"
 #include "engine/CommonGraphics.h"
+#include "support/RecordingTool.h"
 #include "win32/Win32BoardWindow.h"
 #include "win32/Win32HostWindows.h"
 
@@ -130,6 +133,25 @@ TEST_F(Win32BoardWindowTest, TheSplitterDragsAndDoubleClickCollapses) {
   EXPECT_EQ(InParent(view->Handle()).bottom, 5);
   EXPECT_FALSE(IsWindowVisible(view->ScrollBox()) && InParent(view->ScrollBox()).bottom > 5);
   EXPECT_EQ(InParent(chat).top, 5);
+}
+
+TEST_F(Win32BoardWindowTest, MouseAndKeysReachTheToolThatIsDown) {
+  Open(500, 400);
+  auto tool = std::make_unique<RecordingTool>(*board);
+  RecordingTool& recorder = *tool;
+  board->Tools[0] = std::move(tool);
+  board->sSBPen.SetDown(true);
+  SendMessageW(view->ScrollBox(), WM_VSCROLL, SB_LINEDOWN, 0);
+  // The area's client coordinates are picture coordinates, wherever it is scrolled.
+  SendMessageW(view->DrawArea(), WM_RBUTTONDOWN, MK_RBUTTON | MK_SHIFT, MAKELPARAM(30, 40));
+  SendMessageW(view->DrawArea(), WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(31, 42));
+  SendMessageW(view->DrawArea(), WM_RBUTTONUP, 0, MAKELPARAM(32, 44));
+  SendMessageW(view->DrawArea(), WM_KEYDOWN, 'Z', 0);
+  recorder.replaceTypedWith = u'\x13';
+  SendMessageW(view->DrawArea(), WM_CHAR, 'a', 0);
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"down right 30,40 shift right", "move 31,42 right",
+                                                       "up right 32,44", "key 90", "char 97"}));
+  EXPECT_EQ(view->ScrollPosition().y, 16);
 }
 
 // The hook that closes the board when its chat view is destroyed, as the plug-in's does.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Screenshot.h"
-#include "ScriptSyntax.h"
+#include "script/ScriptSyntax.h"
 
 class ChatClient;
 class PluginLink;

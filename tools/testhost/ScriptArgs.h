@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Script.h"
-#include "ScriptSyntax.h"
+#include "script/ScriptSyntax.h"
 #include "Text.h"
 
 struct Script::Args {

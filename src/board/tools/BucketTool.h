@@ -1,0 +1,9 @@
+#pragma once
+#include "board/tools/BoardTool.h"
+
+// The bucket: a press fills the region of the picture as shown around the point, commits
+// the fill and sends it ("F" at the point); its release does nothing.
+class TBucketTool : public TBoardTool {
+ public:
+  using TBoardTool::TBoardTool;
+};
