@@ -39,6 +39,8 @@ UniqueIcon CreatePaintIcon();
 // The tool cursor the board loads by that resource name ("PICKER", ... "STAMP"), with its
 // hot spot; empty for any other name. The text tool's I-beam and the cross shown with no
 // tool are the system's (LoadCursor with IDC_IBEAM and IDC_CROSS), not made here.
+// A cursor must not be in use when it is destroyed: whoever shows one sets another (the
+// window class's) before its owner goes.
 UniqueIcon CreateToolCursor(std::u16string_view resourceName);
 // The tool bar's 23 glyphs, 24 x 24, in index order: the image list sAlphaImageList.
 UniqueImageList CreateToolGlyphList();
