@@ -8,7 +8,6 @@
 constexpr std::int32_t PaintMenuCommand = 6284;
 namespace PaintMenu {
 inline constexpr char16_t Caption[] = u"Рисовать в Pictavo";
-inline constexpr char16_t IconName[] = u"PAINTICON";
 constexpr std::int32_t HostFirstCommand = 29;  // the first item of the host menu we extend
 constexpr std::int32_t IconSize = 16;
 constexpr std::int32_t IconLeft = 3;           // from the item's left edge

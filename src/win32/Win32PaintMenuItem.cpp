@@ -6,7 +6,6 @@
 
 #include "shell/PaintMenuItem.h"
 #include "win32/FloatControl.h"
-#include "win32/OwnModule.h"
 
 namespace {
 
@@ -97,9 +96,7 @@ class Win32PaintMenuItem::OwnerSubclass {
 Win32PaintMenuItem::Win32PaintMenuItem() {
   const auto* caption = reinterpret_cast<const wchar_t*>(PaintMenu::Caption);
   paintMenuItem_.caption = caption;
-  paintMenuItem_.icon.reset(
-      static_cast<HICON>(LoadImageW(OwnModule(), reinterpret_cast<const wchar_t*>(PaintMenu::IconName), IMAGE_ICON,
-                                    PaintMenu::IconSize, PaintMenu::IconSize, LR_DEFAULTCOLOR)));
+  paintMenuItem_.icon = CreatePaintIcon();
 }
 
 Win32PaintMenuItem::~Win32PaintMenuItem() {

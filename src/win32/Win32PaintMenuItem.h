@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "win32/Win32Art.h"
+
 // The plug-in's owner-drawn item in the host's pop-up menus, and the record its item data
 // points to (caption and icon). The owner of an open menu that carries the item is
 // subclassed until the menu closes, to answer the item's WM_MEASUREITEM: the system hands
@@ -14,7 +16,7 @@
 // menu it was put into, since nothing would draw it any more.
 class Win32PaintMenuItem {
  public:
-  Win32PaintMenuItem();  // loads the icon; without one the item is drawn without it
+  Win32PaintMenuItem();  // makes the icon; without one the item is drawn without it
   ~Win32PaintMenuItem();
   Win32PaintMenuItem(const Win32PaintMenuItem&) = delete;
   Win32PaintMenuItem& operator=(const Win32PaintMenuItem&) = delete;
@@ -36,12 +38,9 @@ class Win32PaintMenuItem {
 
  private:
   class OwnerSubclass;
-  struct IconDeleter {
-    void operator()(HICON icon) const { DestroyIcon(icon); }
-  };
   struct PaintMenuItem {
     std::wstring caption;
-    std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter> icon;
+    UniqueIcon icon;  // "PAINTICON"
   };
   bool IsOurs(HMENU menu, UINT position) const;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "art/BoardArt.h"
 #include "win32/Win32PaintMenuItem.h"
 
 namespace {
@@ -120,8 +121,7 @@ TEST_F(Win32PaintMenuItemTest, AnOwnerDestroyedWhileTheMenuIsOpenTakesTheSubclas
   EXPECT_EQ(Items(menu), "29 30");
 }
 
-TEST_F(Win32PaintMenuItemTest, DrawsTheCaptionInTheStatesColoursWithoutAnIconWhenThereIsNone) {
-  // This program has no PAINTICON: the item is drawn without it.
+TEST_F(Win32PaintMenuItemTest, DrawsTheIconAndTheCaptionInTheStatesColours) {
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, 160, 20);
@@ -143,8 +143,19 @@ TEST_F(Win32PaintMenuItemTest, DrawsTheCaptionInTheStatesColoursWithoutAnIconWhe
     d.hDC = dc;
     d.rcItem = {0, 0, 160, 20};
     item->Draw(d);
-    // The icon's place and the right end are background; the caption starts 22 in.
-    EXPECT_EQ(GetPixel(dc, 5, 10), GetSysColor(c.background)) << c.state;
+    // The icon 3 pixels in, centred: its opaque pixels as they are, its clear ones
+    // background. The right end is background; the caption starts 22 in.
+    const art::Image icon = art::PaintIcon();
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const std::uint32_t p = icon.Pixels[std::size_t(y) * 16 + x];
+        const COLORREF shown = GetPixel(dc, 3 + x, 2 + y);
+        const COLORREF expected =
+            p >> 24 == 255 ? RGB(p >> 16 & 255, p >> 8 & 255, p & 255) : GetSysColor(c.background);
+        if (p >> 24 == 255 || p >> 24 == 0) {
+          EXPECT_EQ(shown, expected) << c.state << ": " << x << ", " << y;
+        }
+      }
     EXPECT_EQ(GetPixel(dc, 155, 10), GetSysColor(c.background)) << c.state;
     int text = 0;
     for (int y = 0; y < 20; ++y)
