@@ -18,6 +18,8 @@ set(PICTAVO_USES_board protocol platform)
 set(PICTAVO_USES_dialogs platform)
 set(PICTAVO_USES_shell board dialogs)
 set(PICTAVO_USES_win32 shell)
+# The Win32 layer makes Windows cursors, icons and image lists of the board's art.
+set(PICTAVO_PRIVATE_win32 art)
 set(PICTAVO_USES_headless board dialogs)
 
 # Include roots that are not layers: the drawing assets (resources/art) and the helpers
@@ -33,6 +35,7 @@ set(PICTAVO_ROOT_DIR_script tools/script)
 set(PICTAVO_FOLDERS
     resources/art
     tests/support
+    tests/art
     tests/engine
     tests/protocol
     tests/board
@@ -52,6 +55,7 @@ set(PICTAVO_FOLDER_USES_resources/art art)
 # Shared helpers for the tests of the board and everything under it; each header needs
 # only what it names, so a test program of a lower layer includes the ones of its layer.
 set(PICTAVO_FOLDER_USES_tests/support board support)
+set(PICTAVO_FOLDER_USES_tests/art board art support)
 set(PICTAVO_FOLDER_USES_tests/engine engine support)
 set(PICTAVO_FOLDER_USES_tests/protocol protocol support)
 set(PICTAVO_FOLDER_USES_tests/board board support)
@@ -59,7 +63,7 @@ set(PICTAVO_FOLDER_USES_tests/dialogs dialogs support)
 # The plug-in's lifecycle and registry run natively on the headless platform.
 set(PICTAVO_FOLDER_USES_tests/shell shell headless support)
 set(PICTAVO_FOLDER_USES_tests/headless headless support)
-set(PICTAVO_FOLDER_USES_tests/win32 win32 support)
+set(PICTAVO_FOLDER_USES_tests/win32 win32 art support)
 # pictavo-replay run as a program, and the stand-in's script syntax.
 set(PICTAVO_FOLDER_USES_tests/tools script)
 # The stand-ins for the plug-in and for its host speak only the DLL boundary; the host
@@ -69,7 +73,7 @@ set(PICTAVO_FOLDER_USES_tests/e2e/fakeplugin)
 set(PICTAVO_FOLDER_USES_bench headless win32 support)
 set(PICTAVO_FOLDER_USES_fuzz shell support)
 set(PICTAVO_FOLDER_USES_tools/replay headless)
-set(PICTAVO_FOLDER_USES_tools/assets-page engine)
+set(PICTAVO_FOLDER_USES_tools/assets-page engine art)
 set(PICTAVO_FOLDER_USES_tools/script)
 set(PICTAVO_FOLDER_USES_tools/testhost engine script)
 

@@ -122,6 +122,7 @@ void Plugin::Stop() {
   }
   hostMainWindow_ = 0;
   hostPanel_ = 0;
+  menuItemInserted_ = false;
   activeKey_.clear();
   ownUserName_.clear();
 
@@ -187,11 +188,14 @@ void Plugin::PluginProcess(std::int32_t code, const void* buffer, std::int32_t s
   // Events come only between start and stop; one outside that finds nothing to act on.
   if (!boardList_) return;
   const bool message = code == HostEvent::ChannelMessage || code == HostEvent::PrivateMessage;
-  const std::u16string where = message ? u"ppGetMessage()" : u"PluginProcess()";
+  Reporting(message ? u"ppGetMessage()" : u"PluginProcess()", [&] { Dispatch(code, HostBufferReader(buffer, size)); });
+}
+
+void Plugin::Reporting(const std::u16string& where, const std::function<void()>& f) {
   try {
-    Guarded(where, [&] { Dispatch(code, HostBufferReader(buffer, size)); });
+    Guarded(where, f);
   } catch (const std::exception& e) {
-    // Not one of ours: reported all the same, and the event is dropped.
+    // Not one of ours: reported all the same, and what set it off is dropped.
     ReportError(WhatText(e), where);
   }
   SyncBoardWindows();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,6 +89,20 @@ class Plugin {
   // Brings every board's window in line with its board.
   void SyncBoardWindows();
 
+  // ---- The menu item (src/shell/PaintMenuItem.h) ----------------------------------------
+  enum class PaintMenuAction { None, Insert, Enable, Gray };
+  // A host pop-up menu opens. The item goes in (Insert) when a private conversation
+  // without a board is on screen and the menu's first item has command 29; a menu that
+  // begins with the item put in on an earlier showing keeps it, enabled only when it
+  // would have been inserted now. Either way the item is measured and drawn until the
+  // menu closes (MenuItemInserted).
+  PaintMenuAction PaintMenuOpening(std::int32_t firstCommand, bool carriesItem);
+  void PaintMenuClosed() { menuItemInserted_ = false; }
+  bool MenuItemInserted() const { return menuItemInserted_; }
+  // The item was picked: the board of the private conversation on screen opens, docked
+  // over its chat view and shown at once.
+  void PaintMenuPicked();
+
   const HostCalls& Host() const { return host_; }
   PluginPlatform& Platform() { return platform_; }
 
@@ -108,6 +123,9 @@ class Plugin {
   std::int32_t Start(std::int32_t pluginId, HostProcessFn hostProcess, HostGetDataFn hostGetData);
   void Stop();
   void Dispatch(std::int32_t code, HostBufferReader buffer);
+  // Runs f; a failure is reported with the label, and the boards' windows are synced.
+  void Reporting(const std::u16string& where, const std::function<void()>& f);
+  bool PaintMenuWanted();
   std::int32_t StartFailure(int code);
   platform::WindowHandle FindHostMainWindow();
   platform::WindowHandle FirstChild(platform::WindowHandle parent, const std::u16string& className, bool visibleOnly);
@@ -135,4 +153,5 @@ class Plugin {
   // What every board is given: its preferences in the settings file.
   std::unique_ptr<SettingsFileBoardSettings> boardSettings_;
   bool syncing_ = false;
+  bool menuItemInserted_ = false;
 };

@@ -53,14 +53,12 @@ void Plugin::CloseBoard(ListedBoard& board) {
 }
 
 void Plugin::ChatViewResized(platform::WindowHandle window) {
-  if (ListedBoard* board = FindBoardByChatWindow(window)) {
-    board->Form().FitToHostPanel();
-    SyncBoardWindows();
-  }
+  if (ListedBoard* board = FindBoardByChatWindow(window))
+    Reporting(u"CallWndHookProc()", [&] { board->Form().FitToHostPanel(); });
 }
 
 void Plugin::ChatViewDestroyed(platform::WindowHandle window) {
-  if (ListedBoard* board = FindBoardByChatWindow(window)) CloseBoard(*board);
+  if (ListedBoard* board = FindBoardByChatWindow(window)) Reporting(u"CallWndHookProc()", [&] { CloseBoard(*board); });
 }
 
 void Plugin::SyncBoardWindows() {

@@ -57,3 +57,8 @@ foreach(scenario board_channel board_private board_relay board_splitter every_co
                 float_control)
   pictavo_e2e(${scenario} Pictavo)
 endforeach()
+# The host's windows: the menu item in the host's pop-up menu, boards that follow their
+# chat views.
+foreach(scenario menu_item chat_views)
+  pictavo_e2e(${scenario} Pictavo)
+endforeach()

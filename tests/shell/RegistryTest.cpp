@@ -301,6 +301,70 @@ TEST_F(Registry, AResizedChatViewReDocksItsBoard) {
   EXPECT_EQ(windows.Get(View(u"pictavo")).bounds, (TRect{0, 350, 640, 400}));
 }
 
+TEST_F(Registry, TheMenuItemGoesIntoTheHostMenuOfAPrivateConversationWithoutABoardOnce) {
+  using Action = Plugin::PaintMenuAction;
+  struct Case {
+    const char* what;
+    const char16_t* tab;  // on screen; bob has a board
+    std::int32_t firstCommand;
+    bool carriesItem;  // the item put in on an earlier showing begins the menu
+    Action action;
+  } cases[] = {
+      {"private, no board", u"&carol", 29, false, Action::Insert},
+      {"a channel", u"news", 29, false, Action::None},
+      {"the paint channel", u"pictavo", 29, false, Action::None},
+      {"a board open", u"&bob", 29, false, Action::None},
+      {"another first item", u"&carol", 28, false, Action::None},
+      {"a submenu first", u"&carol", -1, false, Action::None},
+      {"shown again", u"&carol", 6284, true, Action::Enable},
+      {"shown again, board open", u"&bob", 6284, true, Action::Gray},
+      {"shown again in a channel", u"news", 6284, true, Action::Gray},
+      {"no tab on screen", u"", 29, false, Action::None},
+  };
+  Start();
+  Join(u"pictavo");
+  PrivateMsg(u"bob", u"", kDrawing);
+  for (const Case& c : cases) {
+    ShowTab(c.tab);
+    EXPECT_EQ(plugin.PaintMenuOpening(c.firstCommand, c.carriesItem), c.action) << c.what;
+    // Measured and drawn while the menu is open, whenever the item is in it.
+    EXPECT_EQ(plugin.MenuItemInserted(), c.action != Action::None) << c.what;
+    plugin.PaintMenuClosed();
+    EXPECT_FALSE(plugin.MenuItemInserted()) << c.what;
+  }
+  EXPECT_EQ(Keys(), (std::vector<std::u16string>{u"pictavo", u"&bob"}));
+}
+
+TEST_F(Registry, PickingTheMenuItemOpensThePrivateBoardOnScreenDockedAndShown) {
+  Start();
+  Join(u"pictavo");
+  ShowTab(u"&carol");
+  plugin.PaintMenuPicked();
+  ASSERT_EQ(Keys(), (std::vector<std::u16string>{u"pictavo", u"&carol"}));
+  TfmPictavo& carol = *Board(u"&carol");
+  EXPECT_TRUE(carol.Visible);
+  EXPECT_EQ(carol.ChatWindow, View(u"&carol"));
+  EXPECT_TRUE(BoardWindow(1).visible);  // synced at once
+  EXPECT_EQ(windows.Get(View(u"&carol")).bounds, (TRect{0, 510, 800, 560}));
+
+  // Picked again, or with a channel on screen (an item kept from an earlier showing):
+  // no other board.
+  plugin.PaintMenuPicked();
+  ShowTab(u"news");
+  plugin.PaintMenuPicked();
+  EXPECT_EQ(Keys(), (std::vector<std::u16string>{u"pictavo", u"&carol"}));
+
+  // A board that cannot be made is reported as the hook's failure; the plug-in goes on.
+  ShowTab(u"&dave");
+  boardWindows.failCreate = u"no window";
+  plugin.PaintMenuPicked();
+  EXPECT_EQ(Requests(100),
+            (std::vector<std::vector<std::uint8_t>>{HostBytes({2, 0, 0, u"Pictavo GetMessageHookProc(): no window"})}));
+  boardWindows.failCreate.clear();
+  plugin.PaintMenuPicked();
+  EXPECT_NE(Board(u"&dave"), nullptr);
+}
+
 }  // namespace
 
 #endif

@@ -108,4 +108,32 @@ TEST_F(Win32HostLink, HooksSeeTheThreadsMessagesAndPassThemOnDespiteFailures) {
   EXPECT_TRUE(sent.empty());
 }
 
+TEST_F(Win32HostLink, TheLastCallWndHookTakesWhatItsMessagesSetUpAndNoHookOutlivesTheHooks) {
+  HWND main = Make(L"TfChatClient", nullptr, {0, 0, 200, 200}, false);
+  int removed = 0, sent = 0;
+  SetCallWndRemovedHandler([&] { ++removed; });
+  SetCallWndHandler([&](const CWPSTRUCT& m) { sent += m.hwnd == main; });
+  {
+    Win32ThreadHooks hooks;
+    const platform::HookHandle first = hooks.Install(platform::ThreadHooks::Kind::CallWndProc);
+    const platform::HookHandle second = hooks.Install(platform::ThreadHooks::Kind::CallWndProc);
+    const platform::HookHandle getMessage = hooks.Install(platform::ThreadHooks::Kind::GetMessage);
+    EXPECT_TRUE(hooks.Remove(getMessage));
+    EXPECT_TRUE(hooks.Remove(first));
+    EXPECT_EQ(removed, 0);  // one is still there
+    EXPECT_TRUE(hooks.Remove(second));
+    EXPECT_EQ(removed, 1);
+    EXPECT_FALSE(hooks.Remove(second));
+    EXPECT_EQ(removed, 1);
+    // One left installed goes with the object.
+    hooks.Install(platform::ThreadHooks::Kind::CallWndProc);
+    SendMessageW(main, WM_USER, 0, 0);
+    EXPECT_EQ(sent, 1);
+  }
+  SendMessageW(main, WM_USER, 0, 0);
+  EXPECT_EQ(sent, 1);
+  SetCallWndHandler(nullptr);
+  SetCallWndRemovedHandler(nullptr);
+}
+
 }  // namespace

@@ -242,6 +242,10 @@ LRESULT CALLBACK ChatClient::ViewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
       return 0;
     }
     if (msg == WM_SIZE) InvalidateRect(hwnd, nullptr, TRUE);
+    if (msg == WM_CONTEXTMENU && client->onContextMenu) {
+      client->onContextMenu(POINT{short(LOWORD(lp)), short(HIWORD(lp))});
+      return 0;
+    }
     return DefWindowProcW(hwnd, msg, wp, lp);
   });
 }

@@ -37,6 +37,8 @@ class ChatClient {
 
   std::function<void(const std::wstring& key)> onTabClicked;
   std::function<void(int command)> onCommand;
+  // The user asks for a chat view's menu (a right click), at that point of the screen.
+  std::function<void(POINT at)> onContextMenu;
 
  private:
   static LRESULT CALLBACK MainProc(HWND, UINT, WPARAM, LPARAM);

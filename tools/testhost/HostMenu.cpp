@@ -3,18 +3,21 @@
 #include <map>
 
 #include "HostLog.h"
-#include "Screenshot.h"
 #include "Text.h"
 
 namespace {
 
 struct OpenMenu {
   HMENU menu = nullptr;
-  int pick = 0;
-  std::wstring shotPath;
+  HWND owner = nullptr;
+  HostMenuRequest request;
+  Image* shot = nullptr;
+  bool shotTaken = false;
+  int step = 0;
 } open;
 
 constexpr UINT_PTR kMenuTimer = 29;
+constexpr UINT kStepMs = 100;
 
 BOOL CALLBACK FindMenuWindow(HWND window, LPARAM found) {
   wchar_t name[16] = {};
@@ -26,13 +29,26 @@ BOOL CALLBACK FindMenuWindow(HWND window, LPARAM found) {
   return TRUE;
 }
 
+RECT MenuWindowRect() {
+  HWND window = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindMenuWindow, reinterpret_cast<LPARAM>(&window));
+  RECT r{};
+  if (window) GetWindowRect(window, &r);
+  return r;
+}
+
+std::string Box(const RECT& r, const RECT& origin) {
+  return std::to_string(r.left - origin.left) + " " + std::to_string(r.top - origin.top) + " " +
+         std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top);
+}
+
 void LogItems() {
   std::string line = "menu";
   int count = GetMenuItemCount(open.menu);
   for (int i = 0; i < count; ++i) {
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
-    info.fMask = MIIM_FTYPE | MIIM_ID;
+    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE;
     GetMenuItemInfoW(open.menu, UINT(i), TRUE, &info);
     line += i ? " |" : "";
     if (info.fType & MFT_SEPARATOR) {
@@ -47,50 +63,103 @@ void LogItems() {
       GetMenuStringW(open.menu, UINT(i), text, 128, MF_BYPOSITION);
       line += " " + Quote(text);
     }
+    if (info.fState & MFS_GRAYED) line += " grayed";
   }
   Log().Add(line);
-  HWND window = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindMenuWindow, reinterpret_cast<LPARAM>(&window));
-  RECT r{};
-  if (window && GetWindowRect(window, &r))
-    Log().Add("menu-window " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
-              std::to_string(r.right - r.left) + " " + std::to_string(r.bottom - r.top));
-}
-
-// Down-arrow presses that bring the highlight to the item with the command.
-int PressesTo(int command) {
-  int presses = 0;
-  for (int i = 0; i < GetMenuItemCount(open.menu); ++i) {
-    UINT state = GetMenuState(open.menu, UINT(i), MF_BYPOSITION);
-    if (state & (MF_SEPARATOR | MF_DISABLED | MF_GRAYED)) continue;
-    ++presses;
-    if (int(GetMenuItemID(open.menu, i)) == command) return presses;
+  RECT window = MenuWindowRect();
+  if (window.right <= window.left) return;
+  Log().Add("menu-window " + Box(window, RECT{}));
+  for (int i = 0; i < count; ++i) {
+    RECT r{};
+    if (GetMenuItemRect(nullptr, open.menu, UINT(i), &r))
+      Log().Add("menu-item " + std::to_string(int(GetMenuItemID(open.menu, i))) + " " + Box(r, window));
   }
-  return 0;
 }
 
+// The menu window as it is on screen, saved to the request's path.
+void TakeShot() {
+  if (open.request.shotPath.empty() || open.shotTaken) return;
+  RECT window = MenuWindowRect();
+  Image screen;
+  if (window.right <= window.left || !Capture(nullptr, screen)) {
+    Log().Error("cannot capture the menu");
+    return;
+  }
+  Image& shot = *open.shot;
+  shot.width = std::min<int>(window.right, screen.width) - window.left;
+  shot.height = std::min<int>(window.bottom, screen.height) - window.top;
+  shot.pixels.clear();
+  for (int y = 0; y < shot.height; ++y)
+    for (int x = 0; x < shot.width; ++x) shot.pixels.push_back(screen.At(window.left + x, window.top + y));
+  open.shotTaken = true;
+  if (SaveImage(open.request.shotPath, shot))
+    Log().Add("screenshot " + ToUtf8(open.request.shotPath) + " " + std::to_string(shot.width) + "x" +
+              std::to_string(shot.height));
+  else
+    Log().Error("cannot write the screenshot " + ToUtf8(open.request.shotPath));
+}
+
+int PositionOf(int command) {
+  for (int i = 0; i < GetMenuItemCount(open.menu); ++i)
+    if (int(GetMenuItemID(open.menu, i)) == command) return i;
+  return -1;
+}
+
+// Down-arrow presses that bring the highlight to the item at the position.
+int PressesTo(int position) {
+  int presses = 0;
+  for (int i = 0; i <= position; ++i)
+    if (!(GetMenuState(open.menu, UINT(i), MF_BYPOSITION) & (MF_SEPARATOR | MF_DISABLED | MF_GRAYED))) ++presses;
+  return presses;
+}
+
+void Key(WORD vk, LPARAM scan) {
+  PostMessageW(open.owner, WM_KEYDOWN, vk, scan | 1);
+  PostMessageW(open.owner, WM_KEYUP, vk, scan | 0xC0000001);
+}
+
+void Mouse(DWORD flags) {
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = flags;
+  SendInput(1, &in, sizeof in);
+}
+
+// One step of the user every 100 ms: look, highlight, then choose (or cancel).
 void CALLBACK MenuTick(HWND owner, UINT, UINT_PTR id, DWORD) {
   try {
     KillTimer(owner, id);
-    LogItems();
-    if (!open.shotPath.empty()) {
-      Image image;
-      if (Capture(nullptr, image) && SaveImage(open.shotPath, image))
-        Log().Add("screenshot " + ToUtf8(open.shotPath));
-      else
-        Log().Error("cannot write the screenshot " + ToUtf8(open.shotPath));
-    }
-    int presses = open.pick ? PressesTo(open.pick) : 0;
-    if (open.pick && !presses) Log().Error("the menu has no item " + std::to_string(open.pick));
-    if (!presses) {
-      EndMenu();
+    const int position = open.request.pick ? PositionOf(open.request.pick) : -1;
+    if (open.step++ == 0) {
+      LogItems();
+      if (open.request.user) return;
+      if (!open.request.pick) {
+        TakeShot();
+        EndMenu();
+        return;
+      }
+      if (position < 0) {
+        Log().Error("the menu has no item " + std::to_string(open.request.pick));
+        EndMenu();
+        return;
+      }
+      RECT r{};
+      if (open.request.mouse && GetMenuItemRect(nullptr, open.menu, UINT(position), &r)) {
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Mouse(MOUSEEVENTF_MOVE);
+      } else {
+        for (int i = PressesTo(position); i > 0; --i) Key(VK_DOWN, 0x00500000);
+      }
+      SetTimer(owner, kMenuTimer, kStepMs, MenuTick);
       return;
     }
-    for (int i = 0; i < presses; ++i) {
-      PostMessageW(owner, WM_KEYDOWN, VK_DOWN, 0x00500001);
-      PostMessageW(owner, WM_KEYUP, VK_DOWN, 0xC0500001);
+    TakeShot();
+    if (open.request.mouse) {
+      Mouse(MOUSEEVENTF_LEFTDOWN);
+      Mouse(MOUSEEVENTF_LEFTUP);
+    } else {
+      Key(VK_RETURN, 0x001C0000);
     }
-    PostMessageW(owner, WM_KEYDOWN, VK_RETURN, 0x001C0001);
   } catch (...) {
     Log().Error("exception while driving the menu");
     EndMenu();
@@ -99,24 +168,27 @@ void CALLBACK MenuTick(HWND owner, UINT, UINT_PTR id, DWORD) {
 
 }  // namespace
 
-void ShowHostMenu(HWND owner, int firstCommand, int pick, const std::wstring& shotPath) {
+bool ShowHostMenu(HWND owner, const HostMenuRequest& request, Image& shot) {
   static std::map<int, HMENU> menus;
-  HMENU& menu = menus[firstCommand];
+  HMENU& menu = menus[request.firstCommand];
   if (!menu) {
     menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, UINT_PTR(firstCommand), L"Информация");
+    AppendMenuW(menu, MF_STRING, UINT_PTR(request.firstCommand), L"Информация");
     AppendMenuW(menu, MF_STRING, 30, L"Игнорировать");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_STRING, 31, L"Закрыть");
   }
-  open.menu = menu;
-  open.pick = pick;
-  open.shotPath = shotPath;
+  open = OpenMenu{menu, owner, request, &shot, false, 0};
   POINT at{40, 60};
-  ClientToScreen(owner, &at);
+  if (request.at)
+    at = *request.at;
+  else
+    ClientToScreen(owner, &at);
   SetForegroundWindow(owner);
-  SetTimer(owner, kMenuTimer, 100, MenuTick);
-  TrackPopupMenu(open.menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, at.x, at.y, 0, owner, nullptr);
+  SetTimer(owner, kMenuTimer, kStepMs, MenuTick);
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, at.x, at.y, 0, owner, nullptr);
   KillTimer(owner, kMenuTimer);
-  open.menu = nullptr;
+  const bool taken = open.shotTaken;
+  open = OpenMenu{};
+  return taken;
 }

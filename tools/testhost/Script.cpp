@@ -25,6 +25,14 @@ Script::Script(ChatClient& client, PluginLink& link, DialogAnswerer& dialogs)
     Switched(before);
   };
   client_.onCommand = [](int command) { Log().Add("host-command " + std::to_string(command)); };
+  // A person at the stand-in (--stay) opens the conversation's menu with a right click.
+  client_.onContextMenu = [this](POINT at) {
+    HostMenuRequest request;
+    request.user = true;
+    request.at = &at;
+    Image unused;
+    ShowHostMenu(client_.Main(), request, unused);
+  };
 }
 
 void Script::Load(const std::string& text) {

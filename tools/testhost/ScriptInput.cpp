@@ -60,22 +60,25 @@ void Script::DefineInputCommands() {
       Pump();
     }
   };
-  // menu pick COMMAND | menu cancel, then optionally: first COMMAND, screenshot PATH
+  // menu pick COMMAND | menu cancel, then optionally: first COMMAND, mouse, screenshot PATH
   c["menu"] = [this](Args& a) {
-    int pick = a.Has(1, "pick") ? a.Int(2) : 0;
-    if (!pick && !a.Has(1, "cancel")) throw ScriptError("menu: pick COMMAND or cancel");
-    int first = 29;
-    std::wstring shot;
-    for (size_t i = pick ? 3 : 2; i <= a.Count(); i += 2) {
+    HostMenuRequest request;
+    std::string shotName;
+    request.pick = a.Has(1, "pick") ? a.Int(2) : 0;
+    if (!request.pick && !a.Has(1, "cancel")) throw ScriptError("menu: pick COMMAND or cancel");
+    for (size_t i = request.pick ? 3 : 2; i <= a.Count(); ++i) {
       if (a.Has(i, "first"))
-        first = a.Int(i + 1);
+        request.firstCommand = a.Int(++i);
       else if (a.Has(i, "screenshot"))
-        shot = a.Path(i + 1);
+        shotName = a.Word(++i);
+      else if (a.Has(i, "mouse"))
+        request.mouse = true;
       else
         throw ScriptError("menu: unknown option " + a.Word(i));
     }
     if (!client_.Main()) throw ScriptError("menu: the host has no main window");
-    ShowHostMenu(client_.Main(), first, pick, shot);
+    if (!shotName.empty()) request.shotPath = WindowsPath(FromUtf8(shotName));
+    if (ShowHostMenu(client_.Main(), request, lastShot_)) shots_[shotName] = lastShot_;
   };
   // Dialogs and message boxes the plug-in will show.
   c["answer-dialog"] = [this](Args& a) { dialogs_.QueueDialogAnswer(a.Text(1)); };
