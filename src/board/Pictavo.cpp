@@ -290,6 +290,22 @@ void TfmPictavo::sSBRedoClick(const TComponent*) {
   Redo(true);
 }
 
+void TfmPictavo::ToolBarClick(std::int32_t x, std::int32_t y) {
+  const std::pair<TSpeedButton*, void (TfmPictavo::*)(const TComponent*)> actions[] = {
+      {&sSBSave, &TfmPictavo::sSBSaveClick},
+      {&sSBCopy, &TfmPictavo::sSBCopyClick},
+      {&sSBClean, &TfmPictavo::sSBCleanClick},
+      {&sSBUndo, &TfmPictavo::sSBUndoClick},
+      {&sSBRedo, &TfmPictavo::sSBRedoClick}};
+  for (const auto& [button, click] : actions) {
+    const TRect r = button->BoundsRect();
+    if (button->Visible && button->Enabled && x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) {
+      (this->*click)(button);
+      return;
+    }
+  }
+}
+
 void TfmPictavo::CommitPreview() {
   // The operation keeps the alpha it was drawn with (clearing draws at 255). Outside
   // previewDirty_ the preview is transparent and the mask black, so only that much of

@@ -254,6 +254,9 @@ class TfmPictavo : public TForm {
   // The undo and redo buttons: up again, then Undo or Redo with sending.
   void sSBUndoClick(const TComponent* sender);
   void sSBRedoClick(const TComponent* sender);
+  // A click at (x, y) of the tool bar: the action button there (save, copy, clear, undo,
+  // redo), when it is shown and enabled, does what its click does.
+  void ToolBarClick(std::int32_t x, std::int32_t y);
 
   // ---- Export and clearing (PictureExport.cpp) -----------------------------------------
   // The picture as shown, written as a 32-bit BMP file chosen in the save dialog, whatever

@@ -323,6 +323,9 @@ LRESULT Win32BoardWindow::Message(HWND window, UINT message, WPARAM wParam, LPAR
     return KeyMessage(window, message, wParam, lParam);
   } else if (window == area_) {
     return DrawAreaMessage(message, wParam, lParam);
+  } else if (window == tools_ && board_ != nullptr && message == WM_LBUTTONUP) {
+    RunHandler([&] { board_->ToolBarClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); });
+    return 0;
   } else if (window == scroll_) {
     return ScrollBoxMessage(message, wParam, lParam);
   } else if (window == splitter_) {
@@ -396,7 +399,7 @@ LRESULT Win32BoardWindow::DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lP
 LRESULT Win32BoardWindow::KeyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   // The form sees every key before the window with the focus (KeyPreview): that window
   // gets the key as the handler leaves it, none when it was taken (0).
-  try {
+  RunHandler([&] {
     if (message == WM_CHAR) {
       char16_t key = static_cast<char16_t>(wParam);
       board_->OnKeyPress(key);
@@ -406,14 +409,20 @@ LRESULT Win32BoardWindow::KeyMessage(HWND window, UINT message, WPARAM wParam, L
       board_->FormKeyDown(key, KeyShift());
       wParam = key;
     }
+  });
+  if (wParam == 0) return 0;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void Win32BoardWindow::RunHandler(const std::function<void()>& handler) {
+  try {
+    handler();
   } catch (const Exception& e) {
     // What the handlers leave to the framework (a clipboard another program holds) is
     // shown to the user, as the framework shows an error nobody handled.
     ShowMessage(e.Message());
   }
   Sync();
-  if (wParam == 0) return 0;
-  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT Win32BoardWindow::SplitterMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -54,6 +55,8 @@ class Win32BoardWindow : public BoardWindow {
   LRESULT DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT SplitterMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT KeyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Runs a handler of the board, shows the message of an Exception it lets out, syncs.
+  void RunHandler(const std::function<void()>& handler);
   void PaintPicture();
   void MirrorScrollBars();
   void Scroll(TScrollBarKind bar, WPARAM request);

@@ -231,7 +231,9 @@ TEST_F(Drawing, RestartLeavesARunningTimerAloneOnlyLongEnoughAfterTheLastDrawing
     t.Restart();
     EXPECT_TRUE(t.Enabled());
     EXPECT_EQ(timer.due != due, c.restarted);
-    if (c.restarted) EXPECT_EQ(timer.due, c.now + 20);
+    if (c.restarted) {
+      EXPECT_EQ(timer.due, c.now + 20);
+    }
   }
 }
 

@@ -62,3 +62,8 @@ endforeach()
 foreach(scenario menu_item chat_views)
   pictavo_e2e(${scenario} Pictavo)
 endforeach()
+# Drawing with the real mouse and keyboard: each gesture's command posted, the shortcuts,
+# saving, copying and clearing.
+foreach(scenario draw_pencil)
+  pictavo_e2e(${scenario} Pictavo)
+endforeach()

@@ -133,3 +133,84 @@ bool SaveImage(const std::wstring& path, const Image& image) {
   bool bmp = path.size() >= 4 && _wcsicmp(path.c_str() + path.size() - 4, L".bmp") == 0;
   return WriteBinaryFile(path, bmp ? Bmp(image) : Png(image));
 }
+
+namespace {
+
+uint32_t Le(const std::string& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v |= uint32_t(uint8_t(b[at + size_t(i)])) << (8 * i);
+  return v;
+}
+
+}  // namespace
+
+bool ReadBmp32(const std::wstring& path, Image& image, std::string& why) {
+  FILE* f = _wfopen(path.c_str(), L"rb");
+  if (!f) {
+    why = "cannot be read";
+    return false;
+  }
+  std::string bytes;
+  char buf[65536];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+  fclose(f);
+  if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) {
+    why = "not a BMP file";
+    return false;
+  }
+  const uint32_t offset = Le(bytes, 10, 4);
+  const int width = int32_t(Le(bytes, 18, 4)), height = int32_t(Le(bytes, 22, 4));
+  if (Le(bytes, 28, 2) != 32 || Le(bytes, 30, 4) != BI_RGB) {
+    why = "not 32 bits a pixel, BI_RGB";
+    return false;
+  }
+  const int rows = height < 0 ? -height : height;
+  if (width <= 0 || rows == 0 || bytes.size() < offset + size_t(width) * size_t(rows) * 4) {
+    why = "cut short";
+    return false;
+  }
+  image.width = width;
+  image.height = rows;
+  image.pixels.assign(size_t(width) * size_t(rows), 0);
+  for (int y = 0; y < rows; ++y) {
+    const int fileRow = height < 0 ? y : rows - 1 - y;
+    for (int x = 0; x < width; ++x)
+      image.pixels[size_t(y) * size_t(width) + size_t(x)] =
+          Le(bytes, offset + (size_t(fileRow) * size_t(width) + size_t(x)) * 4, 4);
+  }
+  return true;
+}
+
+bool ReadClipboardBitmap32(Image& image, std::string& why) {
+  if (!OpenClipboard(nullptr)) {
+    why = "cannot be opened";
+    return false;
+  }
+  bool ok = false;
+  HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+  BITMAP info{};
+  if (!bitmap || !GetObjectW(bitmap, sizeof info, &info)) {
+    why = "no CF_BITMAP";
+  } else if (info.bmBitsPixel != 32) {
+    why = "a bitmap of " + std::to_string(info.bmBitsPixel) + " bits a pixel";
+  } else if (IsClipboardFormatAvailable(CF_PALETTE)) {
+    why = "a palette beside the bitmap";
+  } else {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = info.bmWidth;
+    bi.bmiHeader.biHeight = -info.bmHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    image.width = info.bmWidth;
+    image.height = info.bmHeight;
+    image.pixels.assign(size_t(info.bmWidth) * size_t(info.bmHeight), 0);
+    HDC dc = GetDC(nullptr);
+    ok = GetDIBits(dc, bitmap, 0, UINT(info.bmHeight), image.pixels.data(), &bi, DIB_RGB_COLORS) == info.bmHeight;
+    ReleaseDC(nullptr, dc);
+    if (!ok) why = "its pixels cannot be read";
+  }
+  CloseClipboard();
+  return ok;
+}

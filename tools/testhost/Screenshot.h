@@ -17,3 +17,8 @@ struct Image {
 bool Capture(HWND window, Image& image);
 // PNG unless the path ends in ".bmp".
 bool SaveImage(const std::wstring& path, const Image& image);
+
+// A 32-bit BMP file (BI_RGB, rows either way); false with the reason when it is none.
+bool ReadBmp32(const std::wstring& path, Image& image, std::string& why);
+// The clipboard's CF_BITMAP, which must be 32 bits a pixel with no CF_PALETTE beside it.
+bool ReadClipboardBitmap32(Image& image, std::string& why);

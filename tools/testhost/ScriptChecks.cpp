@@ -43,6 +43,44 @@ void Script::DefineCheckCommands() {
           return;
         }
   };
+  // The picture equals the region of the last screenshot at (x, y) of the picture's size.
+  auto sameAsShot = [this](const Image& picture, int x, int y, const std::string& what) {
+    if (x < 0 || y < 0 || x + picture.width > lastShot_.width || y + picture.height > lastShot_.height) {
+      Expect(false, what + " does not fit the last screenshot at that place");
+      return;
+    }
+    for (int j = 0; j < picture.height; ++j)
+      for (int i = 0; i < picture.width; ++i)
+        if (picture.At(i, j) != lastShot_.At(x + i, y + j)) {
+          char text[96];
+          snprintf(text, sizeof text, " differs at (%d, %d): %06X, the screenshot %06X", i, j,
+                   unsigned(picture.At(i, j)), unsigned(lastShot_.At(x + i, y + j)));
+          Expect(false, what + text);
+          return;
+        }
+  };
+  // expect-bmp-file PATH X Y: a 32-bit BMP file (whatever its name) whose pixels are the
+  // last screenshot's at (X, Y).
+  c["expect-bmp-file"] = [this, sameAsShot](Args& a) {
+    Image picture;
+    std::string why;
+    if (!ReadBmp32(a.Path(1), picture, why)) {
+      Expect(false, a.Word(1) + ": " + why);
+      return;
+    }
+    sameAsShot(picture, a.Int(2), a.Int(3), a.Word(1));
+  };
+  // expect-clipboard-bitmap X Y: the clipboard holds a 32-bit bitmap (CF_BITMAP, no
+  // palette) whose pixels are the last screenshot's at (X, Y).
+  c["expect-clipboard-bitmap"] = [this, sameAsShot](Args& a) {
+    Image picture;
+    std::string why;
+    if (!ReadClipboardBitmap32(picture, why)) {
+      Expect(false, "clipboard: " + why);
+      return;
+    }
+    sameAsShot(picture, a.Int(1), a.Int(2), "the clipboard's bitmap");
+  };
   // expect-color X Y W H RRGGBB [any]: every pixel (or one) of the region in the last screenshot.
   c["expect-color"] = [this](Args& a) {
     int x = a.Int(1), y = a.Int(2), w = a.Int(3), h = a.Int(4);
