@@ -64,6 +64,6 @@ foreach(scenario menu_item chat_views)
 endforeach()
 # Drawing with the real mouse and keyboard: each gesture's command posted, the shortcuts,
 # saving, copying and clearing.
-foreach(scenario draw_pencil)
+foreach(scenario draw_pencil draw_tools draw_edit)
   pictavo_e2e(${scenario} Pictavo)
 endforeach()

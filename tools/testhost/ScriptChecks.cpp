@@ -24,7 +24,8 @@ void Script::DefineCheckCommands() {
               std::to_string(lastShot_.height));
     shots_[a.Word(1)] = lastShot_;
   };
-  // expect-same-image PATH: the last screenshot equals the one taken to PATH, pixel for pixel.
+  // expect-same-image PATH [X Y W H]: the last screenshot equals the one taken to PATH,
+  // pixel for pixel (only in the region, when one is given).
   c["expect-same-image"] = [this](Args& a) {
     auto it = shots_.find(a.Word(1));
     if (it == shots_.end()) throw ScriptError("expect-same-image: no screenshot " + a.Word(1) + " in this run");
@@ -33,8 +34,14 @@ void Script::DefineCheckCommands() {
       Expect(false, "the screenshots differ in size");
       return;
     }
-    for (int y = 0; y < other.height; ++y)
-      for (int x = 0; x < other.width; ++x)
+    int left = 0, top = 0, right = other.width, bottom = other.height;
+    if (a.Count() >= 2) {
+      left = a.Int(2), top = a.Int(3), right = left + a.Int(4), bottom = top + a.Int(5);
+      if (left < 0 || top < 0 || right > other.width || bottom > other.height || left >= right || top >= bottom)
+        throw ScriptError("expect-same-image: region outside the screenshots");
+    }
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
         if (other.At(x, y) != lastShot_.At(x, y)) {
           char text[64];
           snprintf(text, sizeof text, "first differing pixel (%d, %d): %06X now, %06X in ", x, y,
