@@ -341,10 +341,10 @@ class TfmPictavo : public TForm {
   TButtonGroup figureStyleGroup_;
   TButtonGroup boldGroup_, italicGroup_, underlineGroup_;
   TBitmap32 previewBitmap_;
-  // What DrawPreviewShape knows of the preview and MaskBitmap between its calls; at first
-  // nothing (the whole picture). Only it and CommitPreview (which leaves both clean) draw
-  // into them: code that writes them otherwise must set this back to the whole picture.
-  TDirtyArea previewDirty_{{0, 0, INT32_MAX, INT32_MAX}, {0, 0, INT32_MAX, INT32_MAX}};
+  // What the board knows of the preview and MaskBitmap between drawings: outside Dst the
+  // preview is transparent, outside Mask the mask black. Both are made clean. Whatever
+  // draws into them says where (the board's own drawing, PreviewDrawn).
+  TDirtyArea previewDirty_;
   bool destroyed_ = false;
 };
 

@@ -26,6 +26,7 @@ void HeadlessBoardWindow::Sync() {
   if (board_->iDrawArea.ChangeCount() != changes_) {
     changes_ = board_->iDrawArea.ChangeCount();
     ++owner_.pictureRepaints;
+    owner_.repaintedArea = board_->iDrawArea.TakeChangedArea();
   }
 }
 

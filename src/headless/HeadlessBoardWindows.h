@@ -75,8 +75,10 @@ class HeadlessBoardWindows : public BoardWindows {
   std::function<void(const std::u16string& key)> onDestroy;
   // Making a window fails with this message (an Exception) while it is not empty.
   std::u16string failCreate;
-  // Repaints of the picture asked for by all board windows so far.
+  // Repaints of the picture asked for by all board windows so far, and the part of the
+  // picture the last one covered.
   int pictureRepaints = 0;
+  TRect repaintedArea;
   // What the board windows use of the system: message boxes, the save dialog, real files,
   // the clipboard, and the control that holds the mouse capture (empty: none).
   HeadlessMessageBoxes messages;

@@ -138,7 +138,8 @@ Win32BoardWindow::~Win32BoardWindow() {
 
 void Win32BoardWindow::Attach(TfmPictavo& board) {
   board_ = &board;
-  shownChanges_ = board.iDrawArea.ChangeCount() - 1;  // the first Sync paints
+  shownChanges_ = board.iDrawArea.ChangeCount() - 1;  // the first Sync paints all
+  board.iDrawArea.Changed();
   // The scroll bars take the system's room.
   board.sScrollBox.HorzScrollBar.Size = GetSystemMetrics(SM_CYHSCROLL);
   board.sScrollBox.VertScrollBar.Size = GetSystemMetrics(SM_CXVSCROLL);
@@ -163,9 +164,13 @@ void Win32BoardWindow::Sync() {
   Place(splitter_, b.sSplitter.BoundsRect(), b.sSplitter.Visible);
   Place(scroll_, b.sScrollBox.BoundsRect(), b.sScrollBox.Visible);
   MirrorScrollBars();
+  // Only what the board says changed is composed and painted again; the rest of the
+  // area keeps what it shows.
   if (b.iDrawArea.ChangeCount() != shownChanges_) {
     shownChanges_ = b.iDrawArea.ChangeCount();
-    InvalidateRect(area_, nullptr, FALSE);
+    const TRect r = board_->iDrawArea.TakeChangedArea();
+    const RECT changed{r.Left, r.Top, r.Right, r.Bottom};
+    InvalidateRect(area_, &changed, FALSE);
   }
 }
 

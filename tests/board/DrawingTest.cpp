@@ -267,6 +267,72 @@ TEST_F(Drawing, TheTransparencySliderChangesThePreviewAtOnce) {
   EXPECT_EQ(posts, std::vector<std::u16string>{u"P3700000005ГДГДЖИГД"});
 }
 
+// Each step changes the shown picture only inside the area the board reports, and a small
+// drawing reports a small area.
+TEST_F(Drawing, EveryChangeOfTheShownPictureLiesInTheAreaTheBoardReports) {
+  auto board = Sender();
+  auto other = Sender();
+  Receive(*board, u"EFF000000FFFFFF103ЖИДЦТШОВ");
+  board->iDrawArea.TakeChangedArea();
+  struct Step {
+    const char* name;
+    Act act;
+    std::int32_t largest;  // the largest area expected, in pixels
+  };
+  const Step steps[] = {
+      {"press: the dot's preview",
+       [this](TfmPictavo& b) {
+         b.iDrawAreaMouseDown(kLeft, Holding(kLeft), 100, 100);
+         timers.Advance(20);
+       },
+       20 * 20},
+      {"moves: the new segments",
+       [this](TfmPictavo& b) {
+         b.iDrawAreaMouseMove(Holding(kLeft), 150, 120);
+         b.iDrawAreaMouseMove(Holding(kLeft), 180, 90);
+         timers.Advance(20);
+       },
+       100 * 50},
+      {"the transparency during the drag", [](TfmPictavo& b) { b.sTBAlphaChanel.SetPosition(80); }, 100 * 50},
+      {"release: the final drawing and the commit", [](TfmPictavo& b) { b.iDrawAreaMouseUp(kLeft, {}, 180, 90); },
+       100 * 50},
+      {"a received dot", [](TfmPictavo& b) { Receive(b, u"PFF00000005ТАРА"); }, 20 * 20},
+      {"a received fill inside the ring", [](TfmPictavo& b) { Receive(b, u"FFF0000FFМРЙМ"); }, 401 * 301},
+      {"undo", [](TfmPictavo& b) { b.Undo(false); }, 401 * 301},
+      {"redo", [](TfmPictavo& b) { b.Redo(false); }, 401 * 301},
+      {"a rectangle",
+       [](TfmPictavo& b) {
+         Select(b, b.sSBRect);
+         Drag(b, {{600, 500}, {650, 520}, {700, 560}});
+       },
+       110 * 70},
+      {"a text typed",
+       [this](TfmPictavo& b) {
+         Select(b, b.sSBText);
+         Drag(b, {{50, 500}});
+         Type(b, u"abc");
+         timers.Advance(20);
+       },
+       100 * 50},
+      {"the text dropped with Escape", [](TfmPictavo& b) { Type(b, u"\x1B"); }, 100 * 50},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const TBitmap32 before = board->ComposedPicture();
+    step.act(*board);
+    const TBitmap32 after = board->ComposedPicture();
+    const TRect reported = board->iDrawArea.TakeChangedArea();
+    TRect changed;
+    for (std::int32_t y = 0; y < after.Height(); ++y)
+      for (std::int32_t x = 0; x < after.Width(); ++x)
+        if (after.Pixel(x, y) != before.Pixel(x, y)) changed = Union(changed, {x, y, x + 1, y + 1});
+    EXPECT_FALSE(changed.IsEmpty());
+    EXPECT_EQ(Union(changed, reported), reported);
+    EXPECT_LE(reported.Width() * reported.Height(), step.largest);
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
 // ---- Cancels ------------------------------------------------------------------------------
 
 TEST_F(Drawing, ASecondButtonCancelsTheGesture) {
