@@ -375,9 +375,18 @@ std::int32_t TfmPictavo::TextLineHeight() {
 
 void TfmPictavo::DrawPreview() {
   DrawTimer->SetEnabled(false);
-  // What the preview showed before and what it shows now.
+  const TDrawTimer& t = *DrawTimer;
+  // A stroke's newest segments added in the source the rest was drawn with change the
+  // preview only where they lie: elsewhere the mask and the source are as they were.
+  std::u16string source = ActivePenTexture().ToText();
+  const bool addsSegments = (t.Kind == TDrawKind::Pencil || t.Kind == TDrawKind::Brush) && !t.Final &&
+                            t.UpdateCount > 0 && source == previewSource_;
   const TRect before = previewDirty_.Dst;
-  DrawPreviewShape();
+  const TRect touched = DrawPreviewShape();
+  previewSource_ = std::move(source);
   DrawTimer->LastTick = DrawTimer->Now();
-  iDrawArea.Changed(Union(before, previewDirty_.Dst));
+  // Otherwise (or when the drawing cleared some of what the preview held) what the
+  // preview showed before and what it shows now.
+  const TRect both = Union(before, previewDirty_.Dst);
+  iDrawArea.Changed(addsSegments && both == previewDirty_.Dst ? touched : both);
 }

@@ -327,7 +327,8 @@ class TfmPictavo : public TForm {
 
  private:
   void ApplyDesign();
-  void DrawPreviewShape();
+  // Draws the pending shape; returns the part of the mask the engine drew coverage into.
+  TRect DrawPreviewShape();
   void DrawSwatch(std::int32_t entry, TColor32 color);
   TColor32 ToColor32(std::int32_t windowsColor) const;
   const std::array<TSpeedButton*, 9>& ToolButtons() const { return toolButtons_; }
@@ -345,6 +346,8 @@ class TfmPictavo : public TForm {
   // preview is transparent, outside Mask the mask black. Both are made clean. Whatever
   // draws into them says where (the board's own drawing, PreviewDrawn).
   TDirtyArea previewDirty_;
+  // The paint source the preview was last drawn with.
+  std::u16string previewSource_;
   bool destroyed_ = false;
 };
 
