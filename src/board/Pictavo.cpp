@@ -297,13 +297,22 @@ void TfmPictavo::ToolBarClick(std::int32_t x, std::int32_t y) {
       {&sSBClean, &TfmPictavo::sSBCleanClick},
       {&sSBUndo, &TfmPictavo::sSBUndoClick},
       {&sSBRedo, &TfmPictavo::sSBRedoClick}};
-  for (const auto& [button, click] : actions) {
-    const TRect r = button->BoundsRect();
-    if (button->Visible && button->Enabled && x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom) {
+  auto under = [x, y](const TSpeedButton& button) {
+    const TRect r = button.BoundsRect();
+    return button.Visible && button.Enabled && x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+  };
+  for (const auto& [button, click] : actions)
+    if (under(*button)) {
       (this->*click)(button);
       return;
     }
-  }
+  // A tool button goes down and its tool is chosen.
+  for (TSpeedButton* tool : toolButtons_)
+    if (under(*tool)) {
+      tool->SetDown(true);
+      DrawToolMouseClick(tool);
+      return;
+    }
 }
 
 void TfmPictavo::CommitPreview() {

@@ -254,8 +254,8 @@ class TfmPictavo : public TForm {
   // The undo and redo buttons: up again, then Undo or Redo with sending.
   void sSBUndoClick(const TComponent* sender);
   void sSBRedoClick(const TComponent* sender);
-  // A click at (x, y) of the tool bar: the action button there (save, copy, clear, undo,
-  // redo), when it is shown and enabled, does what its click does.
+  // A click at (x, y) of the tool bar: the button there, when it is shown and enabled,
+  // does what its click does (an action, or the choice of a tool).
   void ToolBarClick(std::int32_t x, std::int32_t y);
 
   // ---- Export and clearing (PictureExport.cpp) -----------------------------------------
