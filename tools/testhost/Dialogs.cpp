@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "HostLog.h"
+#include "Screenshot.h"
 #include "Text.h"
 
 namespace {
@@ -120,8 +121,20 @@ void DialogAnswerer::Poll() {
   seen_ = shown;
 }
 
+void DialogAnswerer::TakeScreenshot() {
+  if (screenshots_.empty()) return;
+  const std::wstring path = screenshots_.front();
+  screenshots_.pop_front();
+  Image shot;
+  if (Capture(nullptr, shot) && SaveImage(path, shot))
+    Log().Add("dialog-screenshot " + ToUtf8(path));
+  else
+    Log().Error("cannot capture the dialog to " + ToUtf8(path));
+}
+
 void DialogAnswerer::Handle(HWND window) {
   pressed_.push_back({window, GetTickCount()});
+  TakeScreenshot();
   std::wstring caption = TextOf(window);
   HWND boxText = GetDlgItem(window, kMessageBoxTextId);
   if (boxText && _wcsicmp(ClassOf(boxText).c_str(), L"Static") == 0) {

@@ -106,4 +106,5 @@ void Script::DefineInputCommands() {
   c["answer-dialog"] = [this](Args& a) { dialogs_.QueueDialogAnswer(a.Text(1)); };
   c["answer-messagebox"] = [this](Args& a) { dialogs_.QueueMessageBoxAnswer(a.Text(1)); };
   c["set-dialog-field"] = [this](Args& a) { dialogs_.QueueField(a.Text(1), a.Text(2)); };
+  c["dialog-screenshot"] = [this](Args& a) { dialogs_.QueueScreenshot(a.Path(1)); };
 }
