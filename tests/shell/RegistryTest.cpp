@@ -195,7 +195,7 @@ TEST_F(Registry, APrivateDrawingFromANewUserOpensAHiddenBoardThatShowsWithItsTab
 TEST_F(Registry, TheRelayBotDrawsOnThePaintChannelsBoard) {
   Start("PaintPrompterAddresses= 10.9.9.9 , ,Relay.Example \r\n");
   // No paint channel board yet: the relay drawing is dropped, but the sender is named.
-  PrivateMsg(u"vozevAZU", u"10.0.0.5", kDrawing);
+  PrivateMsg(u"vozevAZU", u"10.9.9.9", kDrawing);
   EXPECT_TRUE(plugin.BoardList()->Empty());
   Join(u"pictavo");
   struct Case {
@@ -204,22 +204,24 @@ TEST_F(Registry, TheRelayBotDrawsOnThePaintChannelsBoard) {
     const char16_t* text;
     bool relay;
   } cases[] = {
-      {u"VOZEVAZU", u"10.0.0.5", kDrawing, true},      // the bot's name in other letter case
-      {u"VozevAzu", u"10.0.0.5", u"hello", true},      // every message of the bot is announced
+      {u"VOZEVAZU", u"10.9.9.9", kDrawing, true},      // the bot's name in other letter case
+      {u"VozevAzu", u"10.9.9.9", u"hello", true},      // every message of the bot is announced
       {u"mallory", u"10.9.9.9", kDrawing, true},       // a listed address
       {u"mallory", u"RELAY.example", kDrawing, true},  // addresses ignore Latin case too
       {u"VozevAzu2", u"", kDrawing, false},            // neither name nor address: a private board
+      // The bot's name from an address not listed: somebody else took the nick.
+      {u"VozevAzu", u"10.6.6.6", kDrawing, false},
   };
   std::vector<std::vector<std::uint8_t>> announced = {HostBytes({u"vozevAZU"})};
   for (const Case& c : cases) {
     PrivateMsg(c.sender, c.address, c.text);
     if (c.relay) announced.push_back(HostBytes({c.sender}));
   }
-  PrivateMsg(u"VozevAzu", u"", kDrawing, 2);  // named before its kind is looked at
+  PrivateMsg(u"VozevAzu", u"10.9.9.9", kDrawing, 2);  // named before its kind is looked at
   announced.push_back(HostBytes({u"VozevAzu"}));
   EXPECT_EQ(Requests(65), announced);
   EXPECT_EQ(Drawn(u"pictavo"), 3);
-  EXPECT_EQ(Keys(), (std::vector<std::u16string>{u"pictavo", u"&VozevAzu2"}));
+  EXPECT_EQ(Keys(), (std::vector<std::u16string>{u"pictavo", u"&VozevAzu2", u"&VozevAzu"}));
 }
 
 TEST_F(Registry, RelayNamesAndAddressesCompareOnlyLatinLettersWithoutCase) {
@@ -239,6 +241,10 @@ TEST_F(Registry, RelayNamesAndAddressesCompareOnlyLatinLettersWithoutCase) {
       {u"&x", u"", u"VozevAzu", u",,", false},
       {u"&x", u"a.b", u"VozevAzu", u" c.d,A.B ", true},
       {u"&x", u"a.b ", u"VozevAzu", u"a.b", false},  // the sender's address is taken as it is
+      // Once the bot's addresses are listed, its nick alone is not enough: anybody may take it.
+      {u"&VozevAzu", u"e.f", u"VozevAzu", u"a.b", false},
+      {u"&VozevAzu", u"a.b", u"VozevAzu", u"a.b", true},
+      {u"&VozevAzu", u"e.f", u"VozevAzu", u" , ", true},  // only empty entries: none listed
   };
   for (const Case& c : cases)
     EXPECT_EQ(IsRelaySender(c.key, c.address, c.name, c.addresses), c.relay)
