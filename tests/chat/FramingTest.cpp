@@ -140,8 +140,8 @@ TEST(Framing, AnIncompleteMessageHoldsBackLaterOnesUntilItCompletesOrIsDropped) 
 }
 
 TEST(Framing, HeadersThatDoNotReadAsPartsArePlainText) {
-  for (const char* text : {"\x0FPV x 1/2 a", "\x0FPV 1 3/2 a", "\x0FPV 1 0/2 a", "\x0FPV 12345 1/2 a",
-                                 "\x0FPV 1 1-2 a", "\x0FPV"}) {
+  for (const char* text :
+       {"\x0FPV x 1/2 a", "\x0FPV 1 3/2 a", "\x0FPV 1 0/2 a", "\x0FPV 12345 1/2 a", "\x0FPV 1 1-2 a", "\x0FPV"}) {
     Reassembler r;
     r.Feed("a", "#p", text, 0);
     EXPECT_EQ(Received(r), std::vector<std::string>{text});

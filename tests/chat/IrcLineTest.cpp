@@ -24,38 +24,86 @@ struct LineCase {
 
 TEST(IrcLine, ParsesLinesAsServersSendThem) {
   const LineCase cases[] = {
-      {":irc.example.net 001 alice :Welcome to the PictavoTest IRC Network alice!alice@127.0.0.1", "irc.example.net",
-       "001", {"alice", "Welcome to the PictavoTest IRC Network alice!alice@127.0.0.1"}, "irc.example.net", ""},
-      {":bob!~bob@127.0.0.1 PRIVMSG #pictavo :[url=PFF00000005АКАФБИАФ]paint[/url]", "bob!~bob@127.0.0.1",
-       "PRIVMSG", {"#pictavo", "[url=PFF00000005АКАФБИАФ]paint[/url]"}, "bob", "~bob@127.0.0.1"},
+      {":irc.example.net 001 alice :Welcome to the PictavoTest IRC Network alice!alice@127.0.0.1",
+       "irc.example.net",
+       "001",
+       {"alice", "Welcome to the PictavoTest IRC Network alice!alice@127.0.0.1"},
+       "irc.example.net",
+       ""},
+      {":bob!~bob@127.0.0.1 PRIVMSG #pictavo :[url=PFF00000005АКАФБИАФ]paint[/url]",
+       "bob!~bob@127.0.0.1",
+       "PRIVMSG",
+       {"#pictavo", "[url=PFF00000005АКАФБИАФ]paint[/url]"},
+       "bob",
+       "~bob@127.0.0.1"},
       // A TAB joins commands; it is an ordinary byte on IRC.
-      {":VozevAzu!relay@127.0.0.1 PRIVMSG carol :[url=UNDO\tREDO]paint[/url]", "VozevAzu!relay@127.0.0.1",
-       "PRIVMSG", {"carol", "[url=UNDO\tREDO]paint[/url]"}, "VozevAzu", "relay@127.0.0.1"},
-      {":alice!alice@127.0.0.1 JOIN :#pictavo", "alice!alice@127.0.0.1", "JOIN", {"#pictavo"}, "alice",
+      {":VozevAzu!relay@127.0.0.1 PRIVMSG carol :[url=UNDO\tREDO]paint[/url]",
+       "VozevAzu!relay@127.0.0.1",
+       "PRIVMSG",
+       {"carol", "[url=UNDO\tREDO]paint[/url]"},
+       "VozevAzu",
+       "relay@127.0.0.1"},
+      {":alice!alice@127.0.0.1 JOIN :#pictavo",
+       "alice!alice@127.0.0.1",
+       "JOIN",
+       {"#pictavo"},
+       "alice",
        "alice@127.0.0.1"},
-      {":alice!alice@127.0.0.1 JOIN #pictavo", "alice!alice@127.0.0.1", "JOIN", {"#pictavo"}, "alice",
+      {":alice!alice@127.0.0.1 JOIN #pictavo",
+       "alice!alice@127.0.0.1",
+       "JOIN",
+       {"#pictavo"},
+       "alice",
        "alice@127.0.0.1"},
       {":bob!bob@h PART #pictavo :Leaving", "bob!bob@h", "PART", {"#pictavo", "Leaving"}, "bob", "bob@h"},
       {"PING :s1.pictavo.test", "", "PING", {"s1.pictavo.test"}, "", ""},
       {"ping s1", "", "PING", {"s1"}, "", ""},
       // IRCv3 tags are read past.
-      {"@time=2026-01-01T00:00:00.000Z;msgid=abc :bob!b@h PRIVMSG #pictavo :hi", "bob!b@h", "PRIVMSG",
-       {"#pictavo", "hi"}, "bob", "b@h"},
+      {"@time=2026-01-01T00:00:00.000Z;msgid=abc :bob!b@h PRIVMSG #pictavo :hi",
+       "bob!b@h",
+       "PRIVMSG",
+       {"#pictavo", "hi"},
+       "bob",
+       "b@h"},
       {":s1 CAP * ACK :echo-message", "s1", "CAP", {"*", "ACK", "echo-message"}, "s1", ""},
-      {":s1 433 * alice :Nickname is already in use.", "s1", "433", {"*", "alice", "Nickname is already in use."},
-       "s1", ""},
+      {":s1 433 * alice :Nickname is already in use.",
+       "s1",
+       "433",
+       {"*", "alice", "Nickname is already in use."},
+       "s1",
+       ""},
       // An empty trailing parameter, a trailing one that starts with ':', blanks kept.
       {":a!b@c PRIVMSG #p :", "a!b@c", "PRIVMSG", {"#p", ""}, "a", "b@c"},
       {":a!b@c PRIVMSG #p ::-)  two  blanks ", "a!b@c", "PRIVMSG", {"#p", ":-)  two  blanks "}, "a", "b@c"},
       {":a!b@c   PRIVMSG   #p   x", "a!b@c", "PRIVMSG", {"#p", "x"}, "a", "b@c"},
       // Colours, bold and CTCP stay bytes of the text.
-      {":a!b@c PRIVMSG #p :\x03" "04,01red\x03 \x02" "bold\x02", "a!b@c", "PRIVMSG",
-       {"#p", "\x03" "04,01red\x03 \x02" "bold\x02"}, "a", "b@c"},
-      {":a!b@c PRIVMSG bob :\x01" "ACTION waves\x01", "a!b@c", "PRIVMSG", {"bob", "\x01" "ACTION waves\x01"}, "a",
+      {":a!b@c PRIVMSG #p :\x03"
+       "04,01red\x03 \x02"
+       "bold\x02",
+       "a!b@c",
+       "PRIVMSG",
+       {"#p",
+        "\x03"
+        "04,01red\x03 \x02"
+        "bold\x02"},
+       "a",
+       "b@c"},
+      {":a!b@c PRIVMSG bob :\x01"
+       "ACTION waves\x01",
+       "a!b@c",
+       "PRIVMSG",
+       {"bob",
+        "\x01"
+        "ACTION waves\x01"},
+       "a",
        "b@c"},
       {":a!b@c privmsg #p :lower-case command", "a!b@c", "PRIVMSG", {"#p", "lower-case command"}, "a", "b@c"},
-      {":Ёлка!ёлка@127.0.0.1 PRIVMSG #pictavo :Привет, мир", "Ёлка!ёлка@127.0.0.1", "PRIVMSG",
-       {"#pictavo", "Привет, мир"}, "Ёлка", "ёлка@127.0.0.1"},
+      {":Ёлка!ёлка@127.0.0.1 PRIVMSG #pictavo :Привет, мир",
+       "Ёлка!ёлка@127.0.0.1",
+       "PRIVMSG",
+       {"#pictavo", "Привет, мир"},
+       "Ёлка",
+       "ёлка@127.0.0.1"},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.line);
@@ -70,9 +118,9 @@ TEST(IrcLine, ParsesLinesAsServersSendThem) {
 }
 
 TEST(IrcLine, RejectsLinesWithoutCommandOrWithLineBreaks) {
-  for (const std::string& line : {std::string(""), std::string("   "), std::string(":prefix.only"),
-                                 std::string("@tags=only"), std::string("PRIVMSG #p :a\rb"),
-                                 std::string("PRIVMSG #p :a\nb"), std::string("PRIVMSG #p :a\0b", 15)}) {
+  for (const std::string& line :
+       {std::string(""), std::string("   "), std::string(":prefix.only"), std::string("@tags=only"),
+        std::string("PRIVMSG #p :a\rb"), std::string("PRIVMSG #p :a\nb"), std::string("PRIVMSG #p :a\0b", 15)}) {
     SCOPED_TRACE(line);
     EXPECT_FALSE(ParseIrcLine(line).has_value());
   }
@@ -105,12 +153,20 @@ TEST(IrcLine, BuildsTrailingOnlyWhenNeededAndRefusesWhatCannotBeSent) {
 }
 
 TEST(IrcLine, CtcpIsToldApartFromChatText) {
-  EXPECT_EQ(CtcpOf("\x01" "ACTION waves\x01")->Command, "ACTION");
-  EXPECT_EQ(CtcpOf("\x01" "ACTION waves\x01")->Args, "waves");
+  EXPECT_EQ(CtcpOf("\x01"
+                   "ACTION waves\x01")
+                ->Command,
+            "ACTION");
+  EXPECT_EQ(CtcpOf("\x01"
+                   "ACTION waves\x01")
+                ->Args,
+            "waves");
   EXPECT_EQ(CtcpOf("\x01VERSION\x01")->Command, "VERSION");
   EXPECT_EQ(CtcpOf("\x01VERSION")->Command, "VERSION");  // the closing byte is often missing
   EXPECT_FALSE(CtcpOf("[url=UNDO]paint[/url]"));
-  EXPECT_FALSE(CtcpOf("\x03" "04red"));
+  EXPECT_FALSE(
+      CtcpOf("\x03"
+             "04red"));
   EXPECT_FALSE(CtcpOf("\x01\x01"));
   EXPECT_FALSE(CtcpOf(""));
 }

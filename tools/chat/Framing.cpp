@@ -116,8 +116,8 @@ void Reassembler::Feed(const std::string& from, const std::string& to, std::stri
     auto last = lastId_.find(key);
     if (h->Part != 1) {
       if (last == lastId_.end() || last->second != h->Id)
-        notes_.push_back("ignored part " + std::to_string(h->Part) + " of message " + std::to_string(h->Id) +
-                         " from " + from + ": its first part is missing");
+        notes_.push_back("ignored part " + std::to_string(h->Part) + " of message " + std::to_string(h->Id) + " from " +
+                         from + ": its first part is missing");
       return;
     }
     if (last != lastId_.end() && last->second == h->Id) return;  // a repeated first part

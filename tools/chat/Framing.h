@@ -69,7 +69,7 @@ class Reassembler {
   void Drop(Entry& e, const std::string& why);
 
   std::deque<Entry> queue_;
-  std::uint64_t serial_ = 0;  // of queue_.front()
+  std::uint64_t serial_ = 0;           // of queue_.front()
   std::map<Key, std::uint64_t> open_;  // serial of each key's incomplete message
   std::map<Key, int> lastId_;          // each key's last message number seen
   std::vector<std::string> notes_;

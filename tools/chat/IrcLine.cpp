@@ -11,10 +11,14 @@ bool HasLineBreakOrNul(std::string_view s) {
 char FoldIrc(char c) {
   if (c >= 'A' && c <= 'Z') return char(c - 'A' + 'a');
   switch (c) {
-    case '[': return '{';
-    case ']': return '}';
-    case '\\': return '|';
-    case '~': return '^';
+    case '[':
+      return '{';
+    case ']':
+      return '}';
+    case '\\':
+      return '|';
+    case '~':
+      return '^';
   }
   return c;
 }

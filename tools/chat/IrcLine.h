@@ -15,8 +15,8 @@ namespace chat {
 constexpr std::size_t kMaxIrcLine = 512;
 
 struct IrcMessage {
-  std::string Prefix;   // without the leading ':'; empty when the line has none
-  std::string Command;  // upper-cased when letters ("PRIVMSG"), or three digits ("001")
+  std::string Prefix;               // without the leading ':'; empty when the line has none
+  std::string Command;              // upper-cased when letters ("PRIVMSG"), or three digits ("001")
   std::vector<std::string> Params;  // the trailing one included, without its ':'
 
   // The parts of a prefix "nick!user@host": the nick (or the whole prefix of a server),
