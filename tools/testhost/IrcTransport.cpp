@@ -187,8 +187,20 @@ class IrcTransport : public ChatTransport {
       if (self)
         cmd == "JOIN" ? sink.Joined(name) : sink.Parted(name);
       else
-        Log().Add("chat: " + from + (cmd == "JOIN" ? " joined " : " left ") + channel.substr(1));
+        Log().Add("chat: " + from + (cmd == "JOIN" ? " is in " : " left ") + channel.substr(1));
       if (!self && cmd == "PART") reassembler_.Forget(from);
+    } else if (cmd == "353") {
+      // NAMES on joining: who is in the channel already, each logged as a later join is.
+      const std::string& channel = m->Param(2);
+      std::string names = m->Param(3);
+      for (size_t at = 0; at < names.size();) {
+        size_t end = names.find(' ', at);
+        std::string nick = names.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? names.size() : end + 1;
+        while (!nick.empty() && std::string_view("@+%&~").find(nick[0]) != std::string_view::npos) nick.erase(0, 1);
+        if (!nick.empty() && !chat::SameIrcName(nick, nick_) && channel.size() > 1)
+          Log().Add("chat: " + nick + " is in " + channel.substr(1));
+      }
     } else if (cmd == "QUIT") {
       Log().Add("chat: " + from + " quit");
       reassembler_.Forget(from);
