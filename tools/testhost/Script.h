@@ -59,6 +59,7 @@ class Script : public ChatSink {
   // Runs the message loop until done() holds or timeoutMs pass; whether it held.
   bool WaitUntil(const std::function<bool()>& done, unsigned timeoutMs);
   bool TakeScreenshot(Args& a, size_t at);
+  static size_t ScreenshotWordsEnd(Args& a, size_t at);
   bool ShotOrFile(const std::string& path, Image& image);
   void Notify(int event, const std::vector<uint8_t>& bytes, const std::string& description);
   void Switched(const std::wstring& before);

@@ -11,19 +11,25 @@
 #include "ScriptArgs.h"
 #include "Text.h"
 
-// Captures into lastShot_ as the words from index at say: nothing (the client area),
-// "screen", or "region X Y W H" of the client area.
+// Captures into lastShot_ as the words from index at say: the client area or the whole
+// "screen", then optionally only "region X Y W H" of it.
 bool Script::TakeScreenshot(Args& a, size_t at) {
   bool screen = a.Has(at, "screen");
   HWND window = screen ? nullptr : client_.Main();
   if (window) RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   Image shot;
   if (!Capture(window, shot)) return false;
-  if (!a.Has(at, "region")) {
+  size_t region = screen ? at + 1 : at;
+  if (!a.Has(region, "region")) {
     lastShot_ = std::move(shot);
     return true;
   }
-  return Crop(shot, a.Int(at + 1), a.Int(at + 2), a.Int(at + 3), a.Int(at + 4), lastShot_);
+  return Crop(shot, a.Int(region + 1), a.Int(region + 2), a.Int(region + 3), a.Int(region + 4), lastShot_);
+}
+
+size_t Script::ScreenshotWordsEnd(Args& a, size_t at) {
+  if (a.Has(at, "screen")) ++at;
+  return a.Has(at, "region") ? at + 5 : at;
 }
 
 bool Script::ShotOrFile(const std::string& path, Image& image) {
@@ -37,9 +43,9 @@ bool Script::ShotOrFile(const std::string& path, Image& image) {
 
 void Script::DefineCheckCommands() {
   auto& c = commands_;
-  // screenshot PATH [screen | region X Y W H]: the main window's client area, the whole
-  // screen, or a rectangle of the client area (a board's drawing area, to compare with
-  // another participant's).
+  // screenshot PATH [screen] [region X Y W H]: the main window's client area or the whole
+  // screen, or a rectangle of it (a board's drawing area, to compare with another
+  // participant's).
   c["screenshot"] = [this](Args& a) {
     if (!TakeScreenshot(a, 2)) throw ScriptError("screenshot: capture failed or region outside the window");
     std::wstring path = a.Path(1);

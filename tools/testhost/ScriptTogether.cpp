@@ -46,7 +46,7 @@ void Script::DefineTogetherCommands() {
            "draw-private user=" + Quote(user) + " text=" + Quote(text));
     transport_.PostPrivate(link_.ownName, user, text);
   };
-  // wait-for log TEXT | file PATH | image PATH [region X Y W H] [timeout MS]: runs the
+  // wait-for log TEXT | file PATH | image PATH [screen] [region X Y W H] [timeout MS]: runs the
   // message loop until a log line after the mark holds TEXT, the file exists, or the
   // screenshot (of the region) equals the image (of this run, or a BMP file). A timeout
   // fails the expectation and the script goes on.
@@ -62,7 +62,7 @@ void Script::DefineTogetherCommands() {
       Expect(ok, "waited in vain for the file " + a.Word(2));
     } else if (what == "image") {
       std::string path = a.Word(2);
-      size_t after = a.Has(3, "region") ? 8 : 3;
+      size_t after = ScreenshotWordsEnd(a, 3);
       std::string difference = "no such image";
       bool ok = WaitUntil(
           [&] {
