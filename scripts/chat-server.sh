@@ -15,15 +15,14 @@
 set -uo pipefail
 
 chat_server_free_port() {
-  # The kernel picks a free port; a race with another process is possible but harmless:
-  # the server then fails to bind and the start reports it.
-  python3 - <<'PY' 2>/dev/null || echo $((20000 + RANDOM % 20000))
-import socket
-s = socket.socket()
-s.bind(("127.0.0.1", 0))
-print(s.getsockname()[1])
-s.close()
-PY
+  # A port nothing listens on now (other engineers run servers of their own); a race with
+  # another process is possible but then the server cannot bind, and the start says so.
+  local port
+  for _ in $(seq 50); do
+    port=$((20000 + RANDOM % 40000))
+    if ! chat_server_listening "$port"; then echo "$port"; return; fi
+  done
+  echo "$port"
 }
 
 chat_server_listening() {  # PORT: whether something accepts connections on 127.0.0.1:PORT
