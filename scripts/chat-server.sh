@@ -62,7 +62,7 @@ chat_server_write_conf() {
 <bind address="127.0.0.1" port="${port}" type="clients">
 <bind address="127.0.0.1" port="${linkport}" type="servers">
 <connect name="main" allow="127.0.0.1" maxchans="20" timeout="20" pingfreq="120"
-         hardsendq="4194304" softsendq="65536" recvq="65536"
+         hardsendq="4194304" softsendq="4194304" recvq="4194304"
          threshold="${threshold}" commandrate="${commandrate}" fakelag="${fakelag}"
          localmax="1000" globalmax="1000" useident="no" resolvehostnames="no" limit="1000">
 <dns server="127.0.0.1" timeout="1">

@@ -76,3 +76,5 @@ function(pictavo_together name scenario)
 endfunction()
 pictavo_together(together draw)
 pictavo_together(together_linked draw --servers 2)
+# What ./run.sh --together shows, with the flood limits of a public network.
+pictavo_together(together_demo demo --flood demo -- --screenshot ${CMAKE_CURRENT_BINARY_DIR}/together.png)

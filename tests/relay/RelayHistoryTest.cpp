@@ -47,9 +47,12 @@ const char16_t* const kBlack = u"PFF00000005АКАФБИАФ";  // a black strok
 const char16_t* const kFill = u"FFF0000FFГДБТ";         // a red fill at (100, 50)
 const char16_t* const kRect = u"RFF000000FFFFFF205АКАФГДБТ";
 
-// Messages as peers send them, with many undos, redos and clearings; and the generator's
-// hostile ones (joined commands, fields left out, unknown values) on every fourth seed.
-std::u16string ChannelMessage(TTranscriptGenerator& g, bool hostile) {
+// Messages as peers send them, with many undos, redos and clearings; the generator's
+// hostile ones (joined commands, fields left out, unknown values) on every fourth seed;
+// a channel as users fill it on every third.
+std::u16string ChannelMessage(TTranscriptGenerator& g, std::uint32_t seed) {
+  if (seed % 3 == 0) return g.UserMessage();
+  const bool hostile = seed % 4 == 0;
   const std::uint32_t k = g.Below(100);
   if (k < 18) return WrapPaintCommand(u"UNDO");
   if (k < 26) return WrapPaintCommand(u"REDO");
@@ -66,8 +69,8 @@ TEST_F(RelayHistoryTest, CompactedCatchUpGivesTheBoardOfTheWholeHistory) {
     live = std::make_unique<TfmPictavo>(graphics);
     history = TRelayHistory();
     TTranscriptGenerator g(seed);
-    const int length = int(40 + g.Below(160));
-    for (int i = 0; i < length; ++i) Receive(ChannelMessage(g, seed % 4 == 0));
+    const int length = int(40 + g.Below(260));
+    for (int i = 0; i < length; ++i) Receive(ChannelMessage(g, seed));
     TRelayHistory compacted = history;
     compacted.Compact();
     EXPECT_EQ(CatchUpDifference(compacted.CatchUpMessages(400)), "") << "joined in small messages";

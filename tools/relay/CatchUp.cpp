@@ -1,6 +1,5 @@
 #include "CatchUp.h"
 
-#include <cstring>
 #include <memory>
 
 #include "board/Pictavo.h"
@@ -10,15 +9,18 @@ namespace {
 bool AnyPixel(const TBitmap32& b) {
   const TColor32* p = b.Bits();
   for (std::size_t i = 0, n = std::size_t(b.Width()) * std::size_t(b.Height()); i < n; ++i)
-    if (p[i]) return true;
+    if (AlphaComponent(p[i])) return true;
   return false;
 }
 
+// Alike as far as anyone can ever see: the same pixels, where a pixel of alpha 0 counts as
+// any other of alpha 0 (the colour under alpha 0 is what the bitmap held before, and
+// composing and merging leave it out); and the same master alpha unless nothing shows.
 bool SameBitmap(const TBitmap32& a, const TBitmap32& b) {
   if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  if (std::memcmp(a.Bits(), b.Bits(), std::size_t(a.Width()) * std::size_t(a.Height()) * sizeof(TColor32)) != 0)
-    return false;
-  // An empty layer shows nothing whatever its master alpha.
+  const TColor32 *p = a.Bits(), *q = b.Bits();
+  for (std::size_t i = 0, n = std::size_t(a.Width()) * std::size_t(a.Height()); i < n; ++i)
+    if (p[i] != q[i] && (AlphaComponent(p[i]) != 0 || AlphaComponent(q[i]) != 0)) return false;
   return a.MasterAlpha == b.MasterAlpha || !AnyPixel(a);
 }
 

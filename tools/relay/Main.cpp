@@ -1,18 +1,10 @@
 // pictavo-relay: the relay bot. Joins the paint channel, keeps its drawing history on a
 // board of its own, and brings every participant who joins the picture drawn so far, in
 // private messages that the participants' plug-ins draw on the paint channel's board.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <fstream>
 #include <iostream>
@@ -21,6 +13,7 @@
 #include <string>
 
 #include "CatchUp.h"
+#include "IrcConnection.h"
 #include "RelayHistory.h"
 #include "board/Pictavo.h"
 #include "chat/Framing.h"
@@ -86,72 +79,34 @@ class RelayBot {
   }
 
   int Run() {
-    if (!Connect()) return 1;
+    std::string error;
+    if (!irc_.Connect(o_.host, o_.port, error)) {
+      Note(error);
+      return 1;
+    }
+    Note("connected to " + o_.host + ":" + std::to_string(o_.port));
     Send("NICK", {o_.nick});
     Send("USER", {o_.nick, "0", "*", "Pictavo relay"});
     while (!stopRequested) {
-      pollfd p{socket_, short(POLLIN | (output_.empty() ? 0 : POLLOUT)), 0};
-      const int timeout = paced_.empty() ? 1000 : std::max(1, int(NextLineDueMs()));
-      if (poll(&p, 1, timeout) < 0 && errno != EINTR) break;
-      if (p.revents & (POLLIN | POLLHUP | POLLERR)) {
-        if (!Receive()) {
-          Note("the server closed the connection");
-          return 1;
-        }
+      irc_.Wait(paced_.empty() ? 1000 : std::max(1, int(NextLineDueMs())));
+      if (!irc_.Receive([this](const std::string& line) { Handle(line); })) {
+        Note("the server closed the connection");
+        return 1;
       }
+      const auto now = std::uint64_t(MsSince(start_));
+      reassembler_.Expire(now, 60000);
+      while (auto m = reassembler_.Next()) Received(*m);
+      for (auto& note : reassembler_.TakeNotes()) Note(note);
       SendPaced();
-      Flush();
+      irc_.Flush();
     }
     Send("QUIT", {"relay stopped"});
-    Flush();
     return 0;
   }
 
  private:
   void Note(const std::string& line) { std::cerr << "pictavo-relay: " << line << std::endl; }
-
-  bool Connect() {
-    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(std::uint16_t(o_.port));
-    if (inet_pton(AF_INET, o_.host.c_str(), &address.sin_addr) != 1) {
-      Note("not an IPv4 address: " + o_.host);
-      return false;
-    }
-    if (socket_ < 0 || connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-      Note("cannot connect to " + o_.host + ":" + std::to_string(o_.port) + ": " + std::strerror(errno));
-      return false;
-    }
-    Note("connected to " + o_.host + ":" + std::to_string(o_.port));
-    return true;
-  }
-
-  bool Receive() {
-    char buffer[65536];
-    const ssize_t n = recv(socket_, buffer, sizeof buffer, 0);
-    if (n <= 0) return n < 0 && errno == EINTR;
-    reader_.Feed(std::string_view(buffer, std::size_t(n)));
-    while (auto line = reader_.Next()) Handle(*line);
-    const auto now = std::uint64_t(MsSince(start_));
-    reassembler_.Expire(now, 60000);
-    while (auto m = reassembler_.Next()) Received(*m);
-    for (auto& note : reassembler_.TakeNotes()) Note(note);
-    return true;
-  }
-
-  void Send(const std::string& command, const std::vector<std::string>& params) {
-    if (auto line = chat::BuildIrcLine(command, params)) output_ += *line;
-    Flush();
-  }
-
-  void Flush() {
-    while (!output_.empty()) {
-      const ssize_t n = ::send(socket_, output_.data(), output_.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-      if (n <= 0) return;
-      output_.erase(0, std::size_t(n));
-    }
-  }
+  void Send(const std::string& command, const std::vector<std::string>& params) { irc_.Send(command, params); }
 
   void Handle(const std::string& raw) {
     const auto m = chat::ParseIrcLine(raw);
@@ -241,7 +196,7 @@ class RelayBot {
       if (tokens_ >= o_.burst) lastRefill_ = Clock::now();
     }
     // Lines wait while the socket's buffer is full: the server reads at its own pace.
-    while (!paced_.empty() && (o_.intervalMs <= 0 || tokens_ >= 1) && output_.size() < 256 * 1024) {
+    while (!paced_.empty() && (o_.intervalMs <= 0 || tokens_ >= 1) && irc_.Unsent() < 256 * 1024) {
       Line line = std::move(paced_.front());
       paced_.pop_front();
       Send("PRIVMSG", {line.target, line.text});
@@ -270,10 +225,8 @@ class RelayBot {
   TdmCommonGraphics graphics_;
   std::unique_ptr<TfmPictavo> board_;
   TRelayHistory history_;
-  int socket_ = -1;
+  TIrcConnection irc_;
   std::string nick_;
-  std::string output_;
-  chat::IrcLineReader reader_;
   chat::Reassembler reassembler_;
   std::deque<Line> paced_;
   std::map<std::string, Pending> pending_;

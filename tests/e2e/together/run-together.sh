@@ -29,7 +29,8 @@ while [ $# -gt 0 ]; do
     *) echo "run-together: unknown option $1" >&2; exit 2 ;;
   esac
 done
-extra=("$@")
+extra=()
+for arg in "$@"; do [ "$arg" = "--" ] || extra+=("$arg"); done
 [ -n "$testhost" ] && [ -n "$plugin" ] && [ -n "$scenario" ] || { echo "run-together: --testhost, --plugin and --scenario are required" >&2; exit 2; }
 if [ -z "$relay" ] || [ ! -x "$relay" ]; then
   echo "run-together: the relay bot ${relay:-(none given)} is not built; build the native preset first" >&2
@@ -56,7 +57,7 @@ ports=("${CHAT_SERVER_PORTS[@]}")
 echo "run-together: $servers server(s) on 127.0.0.1 port(s) ${ports[*]}"
 
 relay_port="${ports[$((servers - 1))]}"
-pacing=(--burst 5 --interval-ms 0)
+pacing=(--burst 20 --interval-ms 1)
 [ "$flood" = demo ] && pacing=(--burst 4 --interval-ms 600)
 "$relay" --server "127.0.0.1:$relay_port" --ready-file "$work/relay-ready" "${pacing[@]}" 2>"$out/relay.log" &
 relay_pid=$!
