@@ -217,7 +217,8 @@ std::vector<std::u16string> TRelayHistory::CatchUpMessages(std::size_t maxPayloa
   std::vector<std::u16string> messages;
   std::u16string payload;
   std::size_t bytes = 0, count = 0;
-  bool stamped = false;  // a stamp's tool leaves its draw mode for strokes after it
+  // A stamp sets the shared tool's draw mode and master alpha; a pen or brush keeps them.
+  bool stamped = false;
   auto flush = [&] {
     if (count) messages.push_back(WrapPaintCommand(payload));
     payload.clear();
