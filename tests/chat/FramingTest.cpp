@@ -139,6 +139,23 @@ TEST(Framing, AnIncompleteMessageHoldsBackLaterOnesUntilItCompletesOrIsDropped) 
   EXPECT_EQ(r.Pending(), 0u);
 }
 
+TEST(Framing, ASenderThatNeverFinishesHoldsOthersBackOnlyForAWhile) {
+  const auto slow = FrameMessage(DrawingText(900, 7), 1, 200);
+  Reassembler r;
+  r.Feed("slow", "#p", slow[0], 0);
+  r.Feed("alice", "#p", "first", 1000);
+  // A part now and then keeps the message alive, but after the hold the others go on.
+  r.Feed("slow", "#p", slow[1], 15000);
+  r.Release(15000, 20000);
+  EXPECT_TRUE(Received(r).empty());
+  r.Release(25000, 20000);
+  r.Feed("bob", "#p", "second", 25000);
+  EXPECT_EQ(Received(r), (std::vector<std::string>{"first", "second"}));
+  for (std::size_t k = 2; k < slow.size(); ++k) r.Feed("slow", "#p", slow[k], 30000);
+  EXPECT_EQ(Received(r), std::vector<std::string>{DrawingText(900, 7)});
+  EXPECT_EQ(r.Pending(), 0u);
+}
+
 TEST(Framing, HeadersThatDoNotReadAsPartsArePlainText) {
   for (const char* text :
        {"\x0FPV x 1/2 a", "\x0FPV 1 3/2 a", "\x0FPV 1 0/2 a", "\x0FPV 12345 1/2 a", "\x0FPV 1 1-2 a", "\x0FPV"}) {

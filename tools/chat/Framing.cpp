@@ -122,7 +122,7 @@ void Reassembler::Feed(const std::string& from, const std::string& to, std::stri
     }
     if (last != lastId_.end() && last->second == h->Id) return;  // a repeated first part
     lastId_[key] = h->Id;
-    queue_.push_back({from, to, std::string(), false, false, h->Id, 1, h->Count, nowMs});
+    queue_.push_back({from, to, std::string(), false, false, h->Id, 1, h->Count, nowMs, nowMs});
     open_[key] = serial_ + queue_.size() - 1;
     e = &queue_.back();
   }
@@ -143,9 +143,23 @@ std::optional<Reassembler::Message> Reassembler::Next() {
     Entry e = std::move(queue_.front());
     queue_.pop_front();
     ++serial_;
-    if (e.Complete && !e.Dropped) return Message{std::move(e.From), std::move(e.To), std::move(e.Text)};
+    if (e.Complete && !e.Dropped && !e.Delivered) return Message{std::move(e.From), std::move(e.To), std::move(e.Text)};
+  }
+  // Behind incomplete messages that were released: the first whole one goes on.
+  for (Entry& e : queue_) {
+    if (e.Dropped || e.Delivered) continue;
+    if (e.Complete) {
+      e.Delivered = true;
+      return Message{e.From, e.To, std::exchange(e.Text, {})};
+    }
+    if (!e.Released) break;
   }
   return std::nullopt;
+}
+
+void Reassembler::Release(std::uint64_t nowMs, std::uint64_t holdMs) {
+  for (Entry& e : queue_)
+    if (!e.Complete && !e.Dropped && nowMs - e.FirstPart > holdMs) e.Released = true;
 }
 
 void Reassembler::Forget(const std::string& from) {

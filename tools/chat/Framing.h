@@ -35,7 +35,9 @@ std::size_t PrivmsgTextBudget(std::string_view nick, std::string_view target);
 
 // Reassembles parts per sender and target and hands out whole messages in the order
 // their first lines arrived: a message still incomplete holds back the messages that
-// arrived after its first part, so the order is the server's, whatever the length.
+// arrived after its first part, so the order is the server's, whatever the length. It
+// holds them back for a while only (Release): a sender that never finishes, or finishes
+// very slowly, cannot stop everyone else's messages.
 //
 // A part that repeats the last one received is ignored; a part that skips one drops the
 // message (a drawing with a hole in it cannot be drawn), as does a first part of a new
@@ -53,6 +55,9 @@ class Reassembler {
   void Forget(const std::string& from);
   // Drops incomplete messages that got no part for idleMs.
   void Expire(std::uint64_t nowMs, std::uint64_t idleMs);
+  // Messages behind an incomplete one whose first part came more than holdMs ago go on
+  // without waiting for it; it follows them when it is whole.
+  void Release(std::uint64_t nowMs, std::uint64_t holdMs);
   // Why messages were dropped, one note each, since the last call.
   std::vector<std::string> TakeNotes();
   std::size_t Pending() const { return queue_.size(); }
@@ -64,6 +69,9 @@ class Reassembler {
     bool Dropped = false;
     int Id = -1, Next = 1, Count = 0;
     std::uint64_t LastPart = 0;
+    std::uint64_t FirstPart = 0;
+    bool Released = false;   // no longer holds back the messages after it
+    bool Delivered = false;  // handed out from behind a released one; gone when at the front
   };
   using Key = std::pair<std::string, std::string>;
   void Drop(Entry& e, const std::string& why);

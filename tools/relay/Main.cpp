@@ -95,6 +95,7 @@ class RelayBot {
       }
       const auto now = std::uint64_t(MsSince(start_));
       reassembler_.Expire(now, 60000);
+      reassembler_.Release(now, 20000);
       while (auto m = reassembler_.Next()) Received(*m);
       for (auto& note : reassembler_.TakeNotes()) Note(note);
       SendPaced();

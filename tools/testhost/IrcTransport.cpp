@@ -18,8 +18,10 @@
 namespace {
 
 constexpr UINT kSocketMessage = WM_APP + 77;
-// An incomplete framed message that gets no part for this long is given up.
+// An incomplete framed message that gets no part for this long is given up; one that is
+// not whole this long after its first part no longer holds back the messages after it.
 constexpr std::uint64_t kPartTimeoutMs = 60000;
+constexpr std::uint64_t kHoldMs = 20000;
 
 std::string IrcChannel(const std::wstring& channel) {
   return "#" + ToUtf8(channel);
@@ -97,6 +99,7 @@ class IrcTransport : public ChatTransport {
     Receive();
     while (auto line = reader_.Next()) Handle(*line, sink);
     reassembler_.Expire(GetTickCount64(), kPartTimeoutMs);
+    reassembler_.Release(GetTickCount64(), kHoldMs);
     while (auto m = reassembler_.Next()) Deliver(*m, sink);
     for (auto& note : reassembler_.TakeNotes()) Log().Add("chat: " + note);
     Flush();
