@@ -1,5 +1,7 @@
 #include "Screenshot.h"
 
+#include <cstdio>
+
 #include "Text.h"
 
 bool Capture(HWND window, Image& image) {
@@ -132,4 +134,48 @@ std::string Bmp(const Image& image) {
 bool SaveImage(const std::wstring& path, const Image& image) {
   bool bmp = path.size() >= 4 && _wcsicmp(path.c_str() + path.size() - 4, L".bmp") == 0;
   return WriteBinaryFile(path, bmp ? Bmp(image) : Png(image));
+}
+
+bool LoadBmp(const std::wstring& path, Image& image) {
+  std::string bytes;
+  if (!ReadBinaryFile(path, bytes)) return false;
+  auto get32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(bytes[at + size_t(i)]);
+    return v;
+  };
+  if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0 || get32(10) != 54 || uint8_t(bytes[28]) != 32) return false;
+  const int w = int(get32(18)), h = -int(get32(22));
+  if (w <= 0 || h <= 0 || bytes.size() < 54 + size_t(w) * size_t(h) * 4) return false;
+  image.width = w;
+  image.height = h;
+  image.pixels.resize(size_t(w) * size_t(h));
+  for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = get32(54 + 4 * i);
+  return true;
+}
+
+bool Crop(const Image& image, int x, int y, int w, int h, Image& part) {
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > image.width || y + h > image.height) return false;
+  part.width = w;
+  part.height = h;
+  part.pixels.clear();
+  for (int j = y; j < y + h; ++j)
+    part.pixels.insert(part.pixels.end(), image.pixels.begin() + size_t(j) * size_t(image.width) + size_t(x),
+                       image.pixels.begin() + size_t(j) * size_t(image.width) + size_t(x + w));
+  return true;
+}
+
+std::string Difference(const Image& now, const Image& other) {
+  if (other.width != now.width || other.height != now.height)
+    return "the pictures differ in size: " + std::to_string(now.width) + "x" + std::to_string(now.height) + " now, " +
+           std::to_string(other.width) + "x" + std::to_string(other.height);
+  for (int y = 0; y < other.height; ++y)
+    for (int x = 0; x < other.width; ++x)
+      if (other.At(x, y) != now.At(x, y)) {
+        char text[96];
+        snprintf(text, sizeof text, "first differing pixel (%d, %d): %06X now, %06X in the other", x, y,
+                 unsigned(now.At(x, y)), unsigned(other.At(x, y)));
+        return text;
+      }
+  return {};
 }

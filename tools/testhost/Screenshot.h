@@ -17,3 +17,9 @@ struct Image {
 bool Capture(HWND window, Image& image);
 // PNG unless the path ends in ".bmp".
 bool SaveImage(const std::wstring& path, const Image& image);
+// A 32-bit BMP as SaveImage writes it (another stand-in's screenshot); false otherwise.
+bool LoadBmp(const std::wstring& path, Image& image);
+// The part of image in the rectangle; false when it reaches outside.
+bool Crop(const Image& image, int x, int y, int w, int h, Image& part);
+// Empty when equal, else the first differing pixel and both colours.
+std::string Difference(const Image& now, const Image& other);

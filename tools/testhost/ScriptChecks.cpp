@@ -11,37 +11,56 @@
 #include "ScriptArgs.h"
 #include "Text.h"
 
+// Captures into lastShot_ as the words from index at say: the client area or the whole
+// "screen", then optionally only "region X Y W H" of it.
+bool Script::TakeScreenshot(Args& a, size_t at) {
+  bool screen = a.Has(at, "screen");
+  HWND window = screen ? nullptr : client_.Main();
+  if (window) RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Image shot;
+  if (!Capture(window, shot)) return false;
+  size_t region = screen ? at + 1 : at;
+  if (!a.Has(region, "region")) {
+    lastShot_ = std::move(shot);
+    return true;
+  }
+  return Crop(shot, a.Int(region + 1), a.Int(region + 2), a.Int(region + 3), a.Int(region + 4), lastShot_);
+}
+
+size_t Script::ScreenshotWordsEnd(Args& a, size_t at) {
+  if (a.Has(at, "screen")) ++at;
+  return a.Has(at, "region") ? at + 5 : at;
+}
+
+bool Script::ShotOrFile(const std::string& path, Image& image) {
+  auto it = shots_.find(path);
+  if (it != shots_.end()) {
+    image = it->second;
+    return true;
+  }
+  return LoadBmp(WindowsPath(FromUtf8(path)), image);
+}
+
 void Script::DefineCheckCommands() {
   auto& c = commands_;
-  // screenshot PATH [screen]: the main window's client area, or the whole screen.
+  // screenshot PATH [screen] [region X Y W H]: the main window's client area or the whole
+  // screen, or a rectangle of it (a board's drawing area, to compare with another
+  // participant's).
   c["screenshot"] = [this](Args& a) {
+    if (!TakeScreenshot(a, 2)) throw ScriptError("screenshot: capture failed or region outside the window");
     std::wstring path = a.Path(1);
-    HWND window = a.Has(2, "screen") ? nullptr : client_.Main();
-    if (window) RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    if (!Capture(window, lastShot_)) throw ScriptError("screenshot: capture failed");
     if (!SaveImage(path, lastShot_)) throw ScriptError("screenshot: cannot write " + a.Word(1));
     Log().Add("screenshot " + a.Word(1) + " " + std::to_string(lastShot_.width) + "x" +
               std::to_string(lastShot_.height));
     shots_[a.Word(1)] = lastShot_;
   };
-  // expect-same-image PATH: the last screenshot equals the one taken to PATH, pixel for pixel.
+  // expect-same-image PATH: the last screenshot equals the one this run took to PATH, or
+  // the BMP file at PATH (another stand-in's), pixel for pixel.
   c["expect-same-image"] = [this](Args& a) {
-    auto it = shots_.find(a.Word(1));
-    if (it == shots_.end()) throw ScriptError("expect-same-image: no screenshot " + a.Word(1) + " in this run");
-    const Image& other = it->second;
-    if (other.width != lastShot_.width || other.height != lastShot_.height) {
-      Expect(false, "the screenshots differ in size");
-      return;
-    }
-    for (int y = 0; y < other.height; ++y)
-      for (int x = 0; x < other.width; ++x)
-        if (other.At(x, y) != lastShot_.At(x, y)) {
-          char text[64];
-          snprintf(text, sizeof text, "first differing pixel (%d, %d): %06X now, %06X in ", x, y,
-                   unsigned(lastShot_.At(x, y)), unsigned(other.At(x, y)));
-          Expect(false, text + a.Word(1));
-          return;
-        }
+    Image other;
+    if (!ShotOrFile(a.Word(1), other)) throw ScriptError("expect-same-image: no screenshot or BMP file " + a.Word(1));
+    std::string difference = Difference(lastShot_, other);
+    Expect(difference.empty(), difference + " (" + a.Word(1) + ")");
   };
   // expect-color X Y W H RRGGBB [any]: every pixel (or one) of the region in the last screenshot.
   c["expect-color"] = [this](Args& a) {
