@@ -93,6 +93,26 @@ TEST_P(Differential, SweepSegment) {
   }
 }
 
+// The pen tips of every size a command can carry, each on one seeded segment over a mask
+// already partly covered (as a stroke's later segments find it), partly off the mask.
+TEST_P(Differential, SweepSegmentEveryPenSize) {
+  std::mt19937 rng(5);
+  const TdmCommonGraphics engine;
+  for (int size = 1; size <= 255; ++size) {
+    TMyBitmap32 pen;
+    engine.SetPen(pen, size);
+    const int w = Between(rng, 40, 160), h = Between(rng, 40, 160);
+    TBitmap32 fast = RandomBitmap(rng, w, h, size % 3 != 0), plain = fast;
+    if (size % 2 == 0) fast.FillRect({0, 0, w / 2, h}, clWhite32), plain = fast;
+    const TPoint a = RandomPoint(rng, w, h);
+    const TPoint b = size % 7 == 0 ? a : TPoint{a.X + Between(rng, -25, 25), a.Y + Between(rng, -25, 25)};
+    SweepSegment(fast, pen, a, b);
+    reference::SweepSegment(plain, pen, a, b);
+    ASSERT_TRUE(SameImage(fast, plain)) << "pen size " << size << " from (" << a.X << ", " << a.Y << ") to (" << b.X
+                                        << ", " << b.Y << ") on " << w << " x " << h;
+  }
+}
+
 // The step-by-step sweep blends the pixels of one mask pixel in another order than line
 // by line; with white pens that moves a channel by rounding only.
 TEST_P(Differential, SweepOrderChangesOnlyRounding) {
