@@ -157,7 +157,10 @@ TEST_P(Differential, DrawBitmap) {
     TBitmap32 layer = RandomBitmap(rng, Between(rng, 1, 130), Between(rng, 1, 70), false);
     for (int y = 0; y < layer.Height(); ++y)  // runs of clear and of opaque pixels too
       for (int x = 0; x < layer.Width(); ++x)
-        if ((x / 4 + y) % 3 == 0) layer.Pixel(x, y) &= run % 2 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+        if ((x / 4 + y) % 3 == 0) {
+          TColor32& p = layer.Pixel(x, y);
+          p = run % 2 ? p & 0x00FFFFFFu : p | 0xFF000000u;
+        }
     layer.DrawMode = run % 5 == 0 ? TDrawMode::dmOpaque : TDrawMode::dmBlend;
     layer.MasterAlpha = static_cast<std::uint8_t>(run % 4 == 0 ? 255 : rng());
     const TRect at{Between(rng, -20, w), Between(rng, -20, h), 0, 0};
