@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Blend.h"
+#include "engine/Simd.h"
 
 namespace {
 
@@ -112,6 +113,47 @@ void BlendPen(TBitmap32& mask, const TBitmap32& pen, const TRect& ink, std::int3
   }
 }
 
+#if PICTAVO_HAVE_SSE2
+// 16 bytes at a time of WhiteRow; returns the bytes done.
+PICTAVO_SSE2 std::size_t WhiteRowSse2(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::uint32_t g) {
+  const __m128i zero = _mm_setzero_si128(), g16 = _mm_set1_epi16(static_cast<short>(g));
+  const __m128i c255 = _mm_set1_epi16(255);
+  std::size_t b = 0;
+  for (; b + 16 <= bytes; b += 16) {
+    const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + b));
+    const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + b));
+    const __m128i mLo = _mm_unpacklo_epi8(mv, zero), mHi = _mm_unpackhi_epi8(mv, zero);
+    const __m128i wLo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(av, zero), g16));
+    const __m128i wHi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(av, zero), g16));
+    const __m128i lo = _mm_add_epi16(mLo, Div255Lanes(_mm_mullo_epi16(_mm_sub_epi16(c255, mLo), wLo)));
+    const __m128i hi = _mm_add_epi16(mHi, Div255Lanes(_mm_mullo_epi16(_mm_sub_epi16(c255, mHi), wHi)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(m + b), _mm_packus_epi16(lo, hi));
+  }
+  return b;
+}
+#endif
+
+// One row of a white pen blended as bytes: each mask byte m becomes
+// m + (255 - m) x (g x a / 255) / 255.
+void WhiteRow(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::uint32_t g) {
+  std::size_t b = 0;
+#if PICTAVO_HAVE_SSE2
+  if (UseSse2()) b = WhiteRowSse2(m, a, bytes, g);
+#endif
+  for (; b < bytes; ++b) m[b] = static_cast<std::uint8_t>(m[b] + Div255((255u - m[b]) * Div255(g * a[b])));
+}
+
+// The same as BlendPen for a white pen: alpha[] holds each pen pixel's alpha in its blue,
+// green and red bytes and 0 in its alpha byte, so the mask's alpha stays.
+void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std::int32_t penWidth, const TRect& ink,
+                   std::int32_t left, std::int32_t top, std::uint32_t g) {
+  const TRect area = Intersect({left + ink.Left, top + ink.Top, left + ink.Right, top + ink.Bottom}, mask.BoundsRect());
+  const std::size_t bytes = std::size_t(area.Width()) * 4;
+  for (std::int32_t y = area.Top; y < area.Bottom; ++y)
+    WhiteRow(reinterpret_cast<std::uint8_t*>(mask.Row(y).data() + area.Left),
+             alpha.data() + (std::size_t(y - top) * penWidth + (area.Left - left)) * 4, bytes, g);
+}
+
 // A channel of a mask pixel blended with white at weight w. 255 is its fixed point: an
 // opaque channel stays opaque whatever else is blended onto it.
 constexpr std::uint32_t Whiten(std::uint32_t m, std::uint32_t w) {
@@ -170,9 +212,22 @@ TRect SweepLine(TBitmap32& bitmap, std::int32_t x1, std::int32_t y1, std::int32_
   return touched;
 }
 
-TSweepPen::TSweepPen(const TBitmap32& pen) : pen_(pen), ink_(InkOf(pen)), white_(IsWhitePen(pen)) {
+TSweepPen::TSweepPen(const TBitmap32& pen)
+    : pen_(pen),
+      ink_(InkOf(pen)),
+      white_(IsWhitePen(pen)),
+      perPixel_(white_ && std::max(ink_.Width(), ink_.Height()) > kWholePenLimit) {
   if (!white_) return;
   const std::int32_t w = pen.Width(), h = pen.Height();
+  if (!perPixel_) {
+    rowAlpha_.resize(std::size_t(w) * h * 4);
+    for (std::size_t i = 0; i < rowAlpha_.size() / 4; ++i) {
+      const std::uint8_t v = AlphaComponent(pen.Bits()[i]);
+      rowAlpha_[i * 4] = rowAlpha_[i * 4 + 1] = rowAlpha_[i * 4 + 2] = v;
+      rowAlpha_[i * 4 + 3] = 0;
+    }
+    return;
+  }
   alpha_.resize(std::size_t(w) * h);
   columnInk_.assign(std::size_t(w), {});
   rowInk_.assign(std::size_t(h), {});
@@ -192,7 +247,7 @@ TSweepPen::TSweepPen(const TBitmap32& pen) : pen_(pen), ink_(InkOf(pen)), white_
 
 TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
   if (ink_.IsEmpty()) return {};
-  if (white_) return SweepWhite(mask, a, b);
+  if (perPixel_) return SweepWhite(mask, a, b);
   // Every pen pixel traces its own line from a to b. All those lines are parallel and
   // share their steps, so step by step the whole pen is blended at once at the step's
   // nearest pixel and at its neighbour; each pixel of every line is blended exactly as
@@ -204,7 +259,10 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
   auto blend = [&](TPoint at, std::uint32_t g) {
     if (g == 0) return;
     const std::int32_t left = at.X - ox, top = at.Y - oy;
-    BlendPen(mask, pen_, ink_, left, top, g);
+    if (white_)
+      BlendWhitePen(mask, rowAlpha_, pen_.Width(), ink_, left, top, g);
+    else
+      BlendPen(mask, pen_, ink_, left, top, g);
     touched = Union(touched, Intersect({left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom},
                                        mask.BoundsRect()));
   };

@@ -39,13 +39,20 @@ class TSweepPen {
  private:
   TRect SweepWhite(TBitmap32& mask, TPoint a, TPoint b) const;
 
+  // White pens up to this inked width and height blend the whole pen at each step, as
+  // rows of bytes: for them that is the cheaper way. Wider ones sweep pixel by pixel,
+  // whose cost follows the stroke's area, not its area x the pen's.
+  static constexpr std::int32_t kWholePenLimit = 16;
+
   const TBitmap32& pen_;
-  TRect ink_;                         // pixels with alpha above 0
-  bool white_;                        // every such pixel white: blended pixel by pixel below
-  std::vector<std::uint8_t> alpha_;   // white pens: each pixel's alpha, rows top to bottom
-  std::vector<TSpan> columnInk_;      // white pens: per pen column, the rows with alpha above 0
-  std::vector<TSpan> rowInk_;         // white pens: per pen row, the columns with alpha above 0
-  mutable std::vector<TStep> steps_;  // scratch of one segment
+  TRect ink_;                           // pixels with alpha above 0
+  bool white_;                          // every such pixel white
+  bool perPixel_;                       // white and wider than kWholePenLimit: SweepWhite
+  std::vector<std::uint8_t> rowAlpha_;  // whole-pen white pens: alpha in the colour bytes, 0 in alpha
+  std::vector<std::uint8_t> alpha_;     // per-pixel pens: each pixel's alpha, rows top to bottom
+  std::vector<TSpan> columnInk_;        // per-pixel pens: per pen column, the rows with alpha above 0
+  std::vector<TSpan> rowInk_;           // per-pixel pens: per pen row, the columns with alpha above 0
+  mutable std::vector<TStep> steps_;    // scratch of one segment
 };
 
 // The segments a DrawPolyLine call draws: [first, count) of n - 1 segments for n >= 2

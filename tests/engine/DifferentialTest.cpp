@@ -41,8 +41,8 @@ TBitmap32 RandomBitmap(std::mt19937& rng, int w, int h, bool grey) {
 }
 
 // A pen as the builders make it (white, alpha coverage), or in any colours.
-TBitmap32 RandomPen(std::mt19937& rng, bool white) {
-  const int w = Between(rng, 1, 16), h = Between(rng, 1, 16);
+TBitmap32 RandomPen(std::mt19937& rng, bool white, int maxSide = 16) {
+  const int w = Between(rng, 1, maxSide), h = Between(rng, 1, maxSide);
   TBitmap32 pen = RandomBitmap(rng, w, h, false);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -94,13 +94,15 @@ TEST_P(Differential, SweepSegment) {
 }
 
 // The pen tips of every size a command can carry, each on one seeded segment over a mask
-// already partly covered (as a stroke's later segments find it), partly off the mask.
+// already partly covered (as a stroke's later segments find it), partly off the mask; and
+// white pens of any shape, holes included, beside them.
 TEST_P(Differential, SweepSegmentEveryPenSize) {
   std::mt19937 rng(5);
   const TdmCommonGraphics engine;
   for (int size = 1; size <= 255; ++size) {
     TMyBitmap32 pen;
     engine.SetPen(pen, size);
+    if (size % 4 == 1) static_cast<TBitmap32&>(pen) = RandomPen(rng, true, size);
     const int w = Between(rng, 40, 160), h = Between(rng, 40, 160);
     TBitmap32 fast = RandomBitmap(rng, w, h, size % 3 != 0), plain = fast;
     if (size % 2 == 0) fast.FillRect({0, 0, w / 2, h}, clWhite32), plain = fast;
@@ -108,8 +110,8 @@ TEST_P(Differential, SweepSegmentEveryPenSize) {
     const TPoint b = size % 7 == 0 ? a : TPoint{a.X + Between(rng, -25, 25), a.Y + Between(rng, -25, 25)};
     SweepSegment(fast, pen, a, b);
     reference::SweepSegment(plain, pen, a, b);
-    ASSERT_TRUE(SameImage(fast, plain)) << "pen size " << size << " from (" << a.X << ", " << a.Y << ") to (" << b.X
-                                        << ", " << b.Y << ") on " << w << " x " << h;
+    ASSERT_TRUE(SameImage(fast, plain)) << "pen " << pen.Width() << " x " << pen.Height() << " from (" << a.X << ", "
+                                        << a.Y << ") to (" << b.X << ", " << b.Y << ") on " << w << " x " << h;
   }
 }
 
