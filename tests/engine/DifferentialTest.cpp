@@ -4,6 +4,7 @@
 #include <random>
 
 #include "EngineReference.h"
+#include "engine/Bezier.h"
 #include "engine/Blend.h"
 #include "engine/CommonGraphics.h"
 #include "engine/PaintMask.h"
@@ -172,6 +173,41 @@ TEST_P(Differential, DrawBitmap) {
     ASSERT_TRUE(SameImage(fast, plain)) << "run " << run << ": layer " << layer.Width() << " x " << layer.Height()
                                         << " at (" << at.Left << ", " << at.Top << "), master "
                                         << int(layer.MasterAlpha);
+  }
+}
+
+// A filled ellipse is painted opaque over its fill spans: the plain way clears the mask,
+// draws the ellipse and paints the output through all of it. Colours, textures (an empty
+// one too), boxes cut by the picture's edges or off it, mask and output left dirty.
+TEST_P(Differential, FilledEllipsePaintedOverItsSpans) {
+  TdmCommonGraphics engine;  // for this test only: others need there to be no engine
+  std::mt19937 rng(8);
+  for (int run = 0; run < kRuns; ++run) {
+    const int w = Between(rng, 1, 300), h = Between(rng, 1, 200);
+    TTexture fill;
+    if (run % 3 == 0)
+      fill.SetColor(rng());
+    else
+      fill.AssignTexture(run % 7 == 1 ? TBitmap32()
+                                      : RandomBitmap(rng, Between(rng, 1, 90), Between(rng, 1, 60), false));
+    const TPoint a = RandomPoint(rng, w, h), b = RandomPoint(rng, w, h);
+    if (a.X == b.X || a.Y == b.Y) continue;
+    const TRect box{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+    TBitmap32 dst = RandomBitmap(rng, w, h, false), mask = RandomBitmap(rng, w, h, true);
+    const TBitmap32 before = dst;
+    const TRect touched = engine.DrawFigure(a.X, a.Y, b.X, b.Y, dst, mask, true, Between(rng, 0, 20), 0, fill, fill);
+    TBitmap32 plainMask(w, h, clBlack32), plainDst(w, h, clTransparent32);
+    const TRect plainTouched = DrawEllipse(plainMask, ToFixedRect(box), clWhite32);
+    const TRect area = Intersect({box.Left - 1, box.Top - 1, box.Right + 1, box.Bottom + 1}, plainDst.BoundsRect());
+    for (int y = area.Top; y < area.Bottom; ++y)  // an empty texture keeps the colours there
+      for (int x = area.Left; x < area.Right; ++x) plainDst.Pixel(x, y) = before.Pixel(x, y);
+    reference::PaintThroughMask(plainDst, plainMask, fill, area);
+    const std::string where = "run " + std::to_string(run) + ": box " + std::to_string(box.Left) + "," +
+                              std::to_string(box.Top) + " " + std::to_string(box.Right) + "," +
+                              std::to_string(box.Bottom) + " on " + std::to_string(w) + " x " + std::to_string(h);
+    ASSERT_TRUE(SameImage(mask, plainMask)) << where;
+    ASSERT_TRUE(SameImage(dst, plainDst)) << where;
+    ASSERT_EQ(touched, plainTouched) << where;
   }
 }
 
