@@ -104,6 +104,12 @@ TEST_P(Differential, SweepSegmentEveryPenSize) {
     TMyBitmap32 pen;
     engine.SetPen(pen, size);
     if (size % 4 == 1) static_cast<TBitmap32&>(pen) = RandomPen(rng, true, size);
+    if (size % 4 == 3) {
+      // Faint, with a small opaque block: pixels the block passes only a few times.
+      pen.Clear(Gray32(255, std::uint8_t(Between(rng, 0, 40))));
+      const int block = Between(rng, 1, 9), at = Between(rng, 0, size - 1);
+      pen.FillRect({at, at, at + block, at + block}, clWhite32);
+    }
     const int w = Between(rng, 40, 160), h = Between(rng, 40, 160);
     TBitmap32 fast = RandomBitmap(rng, w, h, size % 3 != 0), plain = fast;
     if (size % 2 == 0) fast.FillRect({0, 0, w / 2, h}, clWhite32), plain = fast;
