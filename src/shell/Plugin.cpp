@@ -118,6 +118,7 @@ void Plugin::Stop() {
 
   // A start that failed early left no list.
   if (boardList_) {
+    if (boardSettings_) boardSettings_->HoldWrites();
     boardList_->FreeAll();
     boardList_.reset();
   }
