@@ -9,6 +9,7 @@
 #include "engine/Guarded.h"
 #include "protocol/DrawCommand.h"
 #include "protocol/FontList.h"
+#include "protocol/PaintMessage.h"
 
 namespace {
 
@@ -268,7 +269,7 @@ void TfmPictavo::CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha)
 
 void TfmPictavo::SendUndoRedo(bool isUndo) {
   // A board without its host link posts nothing.
-  const bool isPrivate = !BoardKey.empty() && BoardKey.front() == u'&';
+  const bool isPrivate = BoardDestination(BoardKey).IsPrivate;
   if (isPrivate ? !Poster.PostPrivate : !Poster.PostToChannel) return;
   SendPaintCommand(BoardKey, EncodeCommand(isUndo ? TControlCommand::Undo : TControlCommand::Redo), Poster);
 }

@@ -30,6 +30,9 @@ class TPaintHistory {
   const std::array<TBitmap32, kLayerCount>& HistoryLayers() const { return layers_; }
   const std::vector<TBitmap32>& lRedo() const { return redo_; }
   std::int32_t UndoCount() const { return undoCount_; }
+  // Outside these rectangles the layers' and lRedo's bitmaps have alpha 0.
+  const std::array<TRect, kLayerCount>& HistoryTouched() const { return touched_; }
+  const std::vector<TRect>& RedoTouched() const { return redoTouched_; }
 
   bool CanUndo() const { return redo_.size() < kMaxRedo && undoCount_ > 0; }
   bool CanRedo() const { return !redo_.empty(); }

@@ -12,6 +12,8 @@
 #include "FakeHost.h"
 #include "HeadlessPlatform.h"
 #include "dialogs/SettingsFile.h"
+#include "headless/HeadlessSettings.h"
+#include "shell/PaintMenuItem.h"
 #include "shell/Plugin.h"
 #include "shell/RelaySender.h"
 
@@ -280,6 +282,59 @@ TEST_F(Registry, LeavingTheChannelClosesItsBoardSavesItAndFreesTheEngineWhenNone
   Join(u"pictavo");
   ChannelMsg(u"pictavo", u"bob", kDrawing);
   EXPECT_EQ(Drawn(u"pictavo"), 1);
+}
+
+TEST_F(Registry, AChannelNamedLikeAPrivateKeyHasABoardAndASectionOfItsOwn) {
+  // A file written before: the conversation with bob's section, a channel's.
+  std::ofstream(folder + "/Pictavo.ini") << "[GeneralSettings]\r\nPaintChannel=&bob\r\n"
+                                         << "[&bob]\r\nPenSize=3\r\n[news]\r\nPenSize=4\r\n";
+  Start();
+  Join(u"&bob");  // the channel's tab, the channel's chat view on screen
+  const platform::WindowHandle channelView = View(u"&bob");
+  PrivateMsg(u"bob", u"", kDrawing);
+  ASSERT_EQ(Keys(), (std::vector<std::u16string>{u"& &bob", u"&bob"}));
+  TfmPictavo& channel = *Board(u"& &bob");
+  TfmPictavo& conversation = *Board(u"&bob");
+  EXPECT_EQ(conversation.sTBPenSize.Position(), 3) << "the conversation's section, as before";
+  EXPECT_EQ(channel.sTBPenSize.Position(), 10) << "the channel starts from the defaults";
+  EXPECT_TRUE(channel.Visible);
+  EXPECT_FALSE(conversation.Visible) << "the channel's tab is on screen";
+  EXPECT_EQ(conversation.ChatWindow, 0u);
+
+  ChannelMsg(u"&bob", u"carol", kDrawing);
+  EXPECT_EQ(Drawn(u"& &bob"), 1);
+  EXPECT_EQ(Drawn(u"&bob"), 1);
+  channel.Undo(true);
+  conversation.Undo(true);
+  EXPECT_EQ(Requests(50), (std::vector<std::vector<std::uint8_t>>{HostBytes({u"&bob", 0, u"[url=UNDO]paint[/url]"})}));
+  EXPECT_EQ(Requests(63), (std::vector<std::vector<std::uint8_t>>{HostBytes({u"bob", 0, u"[url=UNDO]paint[/url]"})}));
+  EXPECT_EQ(plugin.PaintMenuOpening(PaintMenu::HostFirstCommand, false), Plugin::PaintMenuAction::None)
+      << "the channel's chat view has its board";
+
+  // The conversation's tab: the host names it alike, its chat view tells it apart.
+  const platform::WindowHandle conversationView = windows.Create(u"TRichView", panel, {0, 0, 800, 560}, false);
+  windows.ShowWindow(channelView, false);
+  windows.ShowWindow(conversationView, true);
+  Event(9, HostBytes({u"&bob"}));
+  EXPECT_FALSE(channel.Visible);
+  EXPECT_TRUE(conversation.Visible);
+  EXPECT_EQ(conversation.ChatWindow, conversationView);
+  windows.ShowWindow(conversationView, false);
+  windows.ShowWindow(channelView, true);
+  Event(9, HostBytes({u"&bob"}));
+  EXPECT_TRUE(channel.Visible);
+  EXPECT_FALSE(conversation.Visible);
+
+  Event(31, HostBytes({u"&bob"}));
+  EXPECT_EQ(Keys(), (std::vector<std::u16string>{u"&bob"}));
+  plugin.PluginStop();
+  HeadlessFileStore files;
+  HeadlessAnsiCodePage ansi;
+  const SettingsFile written(SettingsPathFor(std::u16string(folder.begin(), folder.end())), files, ansi);
+  EXPECT_EQ(written.Sections(), (std::vector<std::u16string>{u"GeneralSettings", u"&bob", u"news", u"& &bob"}));
+  EXPECT_EQ(written.ReadInteger(u"&bob", u"PenSize", 0), 3);
+  EXPECT_EQ(written.ReadInteger(u"news", u"PenSize", 0), 4);
+  EXPECT_EQ(written.ReadInteger(u"& &bob", u"PenSize", 0), 10);
 }
 
 TEST_F(Registry, FailuresWhileHandlingAMessageAreReportedAsTheMessageHandlers) {
