@@ -128,6 +128,10 @@ HWND Win32BoardWindow::Child(const wchar_t* className, HWND parent) {
 Win32BoardWindow::~Win32BoardWindow() {
   // The board is going: messages sent while the windows are destroyed find none.
   board_ = nullptr;
+  // Our cursors go with this window: none may be on screen then.
+  for (const auto& [id, cursor] : cursors_)
+    if (GetCursor() == cursor.get()) ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+  bars_.reset();
   if (form_ != nullptr) DestroyWindow(form_);
 }
 
@@ -138,6 +142,7 @@ void Win32BoardWindow::Attach(TfmPictavo& board) {
   board.sScrollBox.HorzScrollBar.Size = GetSystemMetrics(SM_CYHSCROLL);
   board.sScrollBox.VertScrollBar.Size = GetSystemMetrics(SM_CXVSCROLL);
   board.sScrollBox.UpdateScrollBars();
+  if (tools_ != nullptr && colors_ != nullptr) bars_ = std::make_unique<Win32ToolBars>(tools_, colors_, board, [this] { Sync(); });
 }
 
 void Win32BoardWindow::Sync() {
@@ -158,6 +163,7 @@ void Win32BoardWindow::Sync() {
   Place(splitter_, b.sSplitter.BoundsRect(), b.sSplitter.Visible);
   Place(scroll_, b.sScrollBox.BoundsRect(), b.sScrollBox.Visible);
   MirrorScrollBars();
+  if (bars_) bars_->Sync();
   if (b.iDrawArea.ChangeCount() != shownChanges_) {
     shownChanges_ = b.iDrawArea.ChangeCount();
     InvalidateRect(area_, nullptr, FALSE);
@@ -228,13 +234,12 @@ void Win32BoardWindow::SetFocus(const TControl& control) {
 }
 
 void Win32BoardWindow::LoadToolCursor(std::int32_t id, std::u16string_view resourceName) {
-  const std::u16string name(resourceName);
-  // Cursors loaded this way are shared: the system frees them.
-  if (HCURSOR cursor = ::LoadCursorW(OwnModule(), Wide(name))) cursors_[id] = cursor;
+  // The tools' cursors are made from the board's art; the library carries no cursor resources.
+  if (UniqueIcon cursor = CreateToolCursor(resourceName)) cursors_[id] = std::move(cursor);
 }
 
 HCURSOR Win32BoardWindow::CursorFor(std::int32_t id) const {
-  if (auto it = cursors_.find(id); it != cursors_.end()) return it->second;
+  if (auto it = cursors_.find(id); it != cursors_.end()) return it->second.get();
   switch (id) {
     case Cursors::crCross:
       return ::LoadCursorW(nullptr, IDC_CROSS);
@@ -288,6 +293,8 @@ LRESULT Win32BoardWindow::Message(HWND window, UINT message, WPARAM wParam, LPAR
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
   } else if (board_ != nullptr && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR)) {
     return KeyMessage(window, message, wParam, lParam);
+  } else if (bars_ && (window == tools_ || window == colors_)) {
+    if (LRESULT result = 0; bars_->BarMessage(message, wParam, lParam, result)) return result;
   } else if (window == area_) {
     return DrawAreaMessage(message, wParam, lParam);
   } else if (window == scroll_) {
