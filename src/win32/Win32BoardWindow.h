@@ -9,6 +9,7 @@
 #include "board/Controls.h"
 #include "engine/Bitmap32.h"
 #include "win32/Win32Art.h"
+#include "win32/Win32ImageChooser.h"
 #include "win32/Win32ToolBars.h"
 
 // The board as a real window: a borderless child of the host panel with the tool bar, the
@@ -31,6 +32,7 @@ class Win32BoardWindow : public BoardWindow {
   void LoadToolCursor(std::int32_t id, std::u16string_view resourceName) override;
   void Repaint(const TControl& control) override;
   void ReapplySkin() override {}
+  BoardChoosers* Choosers() override { return &choosers_; }
 
   HWND Handle() const { return form_; }
   HWND DrawArea() const { return area_; }
@@ -66,6 +68,8 @@ class Win32BoardWindow : public BoardWindow {
   std::u16string windowKey_;
   std::map<std::int32_t, UniqueIcon> cursors_;
   std::unique_ptr<Win32ToolBars> bars_;
+  Win32ImageChooser choosers_{[this](const TControl& c) { return bars_ ? bars_->WindowOf(c) : nullptr; },
+                              [this] { return form_; }};
 };
 
 class Win32BoardWindows : public BoardWindows {
