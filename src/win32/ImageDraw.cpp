@@ -16,12 +16,17 @@ void DrawImageOverFace(HDC dc, const TBitmap32& image, int x, int y) {
                      b = mix(BlueComponent(p), GetBValue(face));
       pixels[std::size_t(row) * std::size_t(w) + std::size_t(col)] = (r << 16) | (g << 8) | b;
     }
+  const BITMAPINFO bi = TopDownDib(w, h);
+  SetDIBitsToDevice(dc, x, y, DWORD(w), DWORD(h), 0, 0, 0, UINT(h), pixels.data(), &bi, DIB_RGB_COLORS);
+}
+
+BITMAPINFO TopDownDib(int width, int height) {
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;  // top-down
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = -height;  // rows from the top
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   bi.bmiHeader.biCompression = BI_RGB;
-  SetDIBitsToDevice(dc, x, y, DWORD(w), DWORD(h), 0, 0, 0, UINT(h), pixels.data(), &bi, DIB_RGB_COLORS);
+  return bi;
 }

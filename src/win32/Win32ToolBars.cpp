@@ -7,6 +7,7 @@
 
 #include "board/Pictavo.h"
 #include "win32/FloatControl.h"
+#include "win32/ImageDraw.h"
 #include "win32/OwnModule.h"
 #include "win32/WideText.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 constexpr wchar_t kPaletteClass[] = L"PictavoPalette";
 constexpr wchar_t kIndicatorClass[] = L"PictavoIndicator";
+constexpr UINT_PTR kHoverTimer = 0x5049;
+constexpr UINT kHoverTickMs = 50;
 
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   FloatControlScope floatControl;
@@ -53,31 +56,6 @@ COLORREF ToColorRef(TColor32 c) {
   return RGB(RedComponent(c), GreenComponent(c), BlueComponent(c));
 }
 
-// An image of the model's lists, its alpha blended over the button's face.
-void DrawImage(HDC dc, const TBitmap32& image, int x, int y) {
-  const int w = image.Width(), h = image.Height();
-  if (w <= 0 || h <= 0) return;
-  const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h));
-  for (int row = 0; row < h; ++row)
-    for (int col = 0; col < w; ++col) {
-      const TColor32 p = image.Pixel(col, row);
-      const unsigned a = AlphaComponent(p);
-      auto mix = [a](unsigned over, unsigned under) { return (over * a + under * (255 - a) + 127) / 255; };
-      const unsigned r = mix(RedComponent(p), GetRValue(face)), g = mix(GreenComponent(p), GetGValue(face)),
-                     b = mix(BlueComponent(p), GetBValue(face));
-      pixels[std::size_t(row) * std::size_t(w) + std::size_t(col)] = (r << 16) | (g << 8) | b;
-    }
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  SetDIBitsToDevice(dc, x, y, DWORD(w), DWORD(h), 0, 0, 0, UINT(h), pixels.data(), &bi, DIB_RGB_COLORS);
-}
-
 HWND Create(const wchar_t* className, DWORD style, HWND parent, void* param) {
   return CreateWindowExW(0, className, L"", WS_CHILD | style, 0, 0, 0, 0, parent, nullptr, OwnModule(), param);
 }
@@ -104,10 +82,13 @@ Win32ToolBars::Win32ToolBars(HWND tools, HWND colors, TfmPictavo& board, std::fu
   Add(b.sColorsPanel, Kind::Palette, colors);
   Add(b.sCSInticator, Kind::Indicator, colors);
   Add(b.sTBAlphaChanel, Kind::Track, colors);
+  timerWindow_ = tools;
+  SetTimer(timerWindow_, kHoverTimer, kHoverTickMs, nullptr);
   Sync();
 }
 
 Win32ToolBars::~Win32ToolBars() {
+  KillTimer(timerWindow_, kHoverTimer);
   // The windows may outlive this object for a moment: they must not find it.
   for (const Entry& e : entries_)
     if (e.kind == Kind::Palette || e.kind == Kind::Indicator) SetWindowLongPtrW(e.window, GWLP_USERDATA, 0);
@@ -230,6 +211,18 @@ void Win32ToolBars::Click(TSpeedButton& button) {
 
 bool Win32ToolBars::BarMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
+    case WM_PARENTNOTIFY:
+      // A press on any control of the bar hides the hint until the mouse leaves it.
+      if (LOWORD(wParam) == WM_LBUTTONDOWN || LOWORD(wParam) == WM_RBUTTONDOWN || LOWORD(wParam) == WM_MBUTTONDOWN) {
+        hint_.Hide();
+        pressed_ = hovered_;
+      }
+      return false;
+    case WM_TIMER:
+      if (wParam != kHoverTimer) return false;
+      HoverTick();
+      result = 0;
+      return true;
     case WM_DRAWITEM: {
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       Entry* e = Find(item.hwndItem);
@@ -288,8 +281,8 @@ void Win32ToolBars::DrawButton(const DRAWITEMSTRUCT& item, const TSpeedButton& b
     }
   } else if (images != nullptr && button.ImageIndex >= 0 && button.ImageIndex < images->Count()) {
     const TBitmap32& image = images->Items[std::size_t(button.ImageIndex)];
-    DrawImage(dc, image, (r.right - r.left - image.Width()) / 2 + shift,
-              (r.bottom - r.top - image.Height()) / 2 + shift);
+    DrawImageOverFace(dc, image, (r.right - r.left - image.Width()) / 2 + shift,
+                      (r.bottom - r.top - image.Height()) / 2 + shift);
   }
 }
 
@@ -350,4 +343,35 @@ void Win32ToolBars::PaintIndicator(HWND window) {
   FillRect(dc, &r, brush);
   DeleteObject(brush);
   EndPaint(window, &ps);
+}
+
+void Win32ToolBars::HoverTick() {
+  POINT p;
+  GetCursorPos(&p);
+  Entry* e = nullptr;
+  // The font list's own children count as the list.
+  for (HWND w = WindowFromPoint(p); w != nullptr && e == nullptr; w = GetParent(w)) e = Find(w);
+  if (e == nullptr || e->model->Hint.empty() || !IsWindowVisible(e->window)) {
+    hint_.Hide();
+    hovered_ = pressed_ = nullptr;
+    return;
+  }
+  if (e->window != hovered_) {
+    hint_.Hide();
+    hovered_ = e->window;
+    pressed_ = nullptr;
+    hoverSince_ = GetTickCount();
+    return;
+  }
+  const bool held =
+      GetAsyncKeyState(VK_LBUTTON) < 0 || GetAsyncKeyState(VK_RBUTTON) < 0 || GetAsyncKeyState(VK_MBUTTON) < 0;
+  if (held) pressed_ = hovered_;
+  if (pressed_ == hovered_) {
+    hint_.Hide();
+    return;
+  }
+  UINT hoverTime = 400;
+  SystemParametersInfoW(SPI_GETMOUSEHOVERTIME, 0, &hoverTime, 0);
+  if (!hint_.Shown() && GetTickCount() - hoverSince_ >= hoverTime)
+    hint_.Show(e->model->Hint, {p.x, p.y + GetSystemMetrics(SM_CYCURSOR) * 2 / 3});
 }

@@ -7,6 +7,7 @@
 
 #include "board/Controls.h"
 #include "win32/Win32Art.h"
+#include "win32/Win32HintWindow.h"
 
 class TfmPictavo;
 
@@ -53,9 +54,17 @@ class Win32ToolBars {
   void DrawButton(const DRAWITEMSTRUCT& item, const TSpeedButton& button);
   void PaintPalette(HWND window);
   void PaintIndicator(HWND window);
+  // Every tick: the hint of the control under the mouse after the hover time, none while
+  // a button is held or once one was pressed there, until the mouse leaves the control.
+  void HoverTick();
 
   TfmPictavo& board_;
   std::function<void()> changed_;
   std::vector<Entry> entries_;
   UniqueImageList glyphs_;
+  HWND timerWindow_ = nullptr;
+  Win32HintWindow hint_;
+  HWND hovered_ = nullptr;
+  HWND pressed_ = nullptr;
+  DWORD hoverSince_ = 0;
 };
