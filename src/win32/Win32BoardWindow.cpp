@@ -6,6 +6,7 @@
 
 #include "board/Pictavo.h"
 #include "win32/OwnModule.h"
+#include "win32/VisualStyles.h"
 #include "win32/WideText.h"
 #include "win32/FloatControl.h"
 
@@ -107,6 +108,7 @@ bool IsButtonUp(UINT m) {
 
 Win32BoardWindow::Win32BoardWindow(HWND parent) {
   if (parent == nullptr) return;
+  const VisualStylesScope styles;
   RegisterClasses();
   form_ = CreateWindowExW(0, kFormClass, L"Pictavo", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent,
                           nullptr, OwnModule(), this);

@@ -11,6 +11,7 @@
 #include "win32/FloatControl.h"
 #include "win32/ImageDraw.h"
 #include "win32/OwnModule.h"
+#include "win32/VisualStyles.h"
 
 namespace {
 
@@ -72,7 +73,9 @@ LRESULT BoxMessage(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
       return TRUE;
     }
     case WM_VSCROLL: {
-      SCROLLINFO si{sizeof si, SIF_ALL};
+      SCROLLINFO si{};
+      si.cbSize = sizeof si;
+      si.fMask = SIF_ALL;
       GetScrollInfo(box, SB_VERT, &si);
       int position = c->scroll;
       switch (LOWORD(wParam)) {
@@ -148,6 +151,7 @@ std::int32_t Win32ImageChooser::ShowImageChooser(const TControl& anchor, const T
   HWND anchorWindow = anchorWindow_ ? anchorWindow_(anchor) : nullptr;
   if (layout.Columns == 0 || anchorWindow == nullptr) return ChooserNoChoice;
   RegisterChooserClasses();
+  const VisualStylesScope styles;
 
   RECT a;
   GetWindowRect(anchorWindow, &a);
@@ -210,6 +214,7 @@ std::int32_t Win32ImageChooser::ShowImageChooser(const TControl& anchor, const T
 }
 
 std::optional<TColor32> Win32ImageChooser::ChooseColor(TColor32 initial) {
+  const VisualStylesScope styles;
   CHOOSECOLORW cc{};
   cc.lStructSize = sizeof cc;
   cc.hwndOwner = owner_ ? owner_() : nullptr;

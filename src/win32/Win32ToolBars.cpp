@@ -9,6 +9,7 @@
 #include "win32/FloatControl.h"
 #include "win32/ImageDraw.h"
 #include "win32/OwnModule.h"
+#include "win32/VisualStyles.h"
 #include "win32/WideText.h"
 
 namespace {
@@ -64,6 +65,7 @@ HWND Create(const wchar_t* className, DWORD style, HWND parent, void* param) {
 
 Win32ToolBars::Win32ToolBars(HWND tools, HWND colors, TfmPictavo& board, std::function<void()> changed)
     : board_(board), changed_(std::move(changed)), glyphs_(CreateToolGlyphList()) {
+  const VisualStylesScope styles;
   RegisterPanelClasses();
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
