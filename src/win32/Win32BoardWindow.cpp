@@ -162,10 +162,10 @@ void Win32BoardWindow::Sync() {
   if (b.Visible && !wasShown) SetWindowPos(form_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   Place(tools_, b.sPTools.BoundsRect(), b.sPTools.Visible);
   Place(colors_, b.sPColors.BoundsRect(), b.sPColors.Visible);
+  if (bars_) bars_->Sync();
   Place(splitter_, b.sSplitter.BoundsRect(), b.sSplitter.Visible);
   Place(scroll_, b.sScrollBox.BoundsRect(), b.sScrollBox.Visible);
   MirrorScrollBars();
-  if (bars_) bars_->Sync();
   if (b.iDrawArea.ChangeCount() != shownChanges_) {
     shownChanges_ = b.iDrawArea.ChangeCount();
     InvalidateRect(area_, nullptr, FALSE);

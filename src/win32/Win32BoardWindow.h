@@ -29,10 +29,10 @@ class Win32BoardWindow : public BoardWindow {
   void Attach(TfmPictavo& board) override;
   void Sync() override;
   void SetFocus(const TControl& control) override;
+  BoardChoosers* Choosers() override { return &choosers_; }
   void LoadToolCursor(std::int32_t id, std::u16string_view resourceName) override;
   void Repaint(const TControl& control) override;
   void ReapplySkin() override {}
-  BoardChoosers* Choosers() override { return &choosers_; }
 
   HWND Handle() const { return form_; }
   HWND DrawArea() const { return area_; }
