@@ -265,6 +265,21 @@ class TfmPictavo : public TForm {
   void FormKeyDown(std::uint16_t& key, TShiftState shift);
   void OnKeyPress(char16_t& key);
 
+  // ---- Colour bar and asset choosers (ColorControls.cpp) -------------------------------
+  // The palette: the button pressed, then (once the panel selected the cell under the
+  // mouse) the change: left the primary source, right the secondary, middle nothing;
+  // the selection is cleared again so that the same cell counts next time.
+  void sColorsPanelMouseDown(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y);
+  void sColorsPanelChange();
+  // The indicator only shows the picker's colour: a press on it changes nothing.
+  void sCSInticatorMouseDown(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y) {}
+  // Both paint-source buttons: a texture from the chooser, or a free colour from the
+  // colour dialog through its colour button. A button ignores clicks while its chooser
+  // is open (Tag 1).
+  void sSBPenColorClick(const TComponent* sender);
+  void sSBBrushStyleClick(const TComponent* sender);
+  void sSBStampImageClick(const TComponent* sender);
+
   // ---- Received drawings (command application, ApplyPaintMessage.cpp) -----------------
   // How a received command is rendered and merged. Touched: only over the rectangle the
   // operation touches, on working bitmaps kept clean between messages. FullPicture: over

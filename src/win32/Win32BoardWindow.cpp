@@ -6,6 +6,7 @@
 
 #include "board/Pictavo.h"
 #include "win32/OwnModule.h"
+#include "win32/VisualStyles.h"
 #include "win32/WideText.h"
 #include "win32/FloatControl.h"
 
@@ -107,6 +108,7 @@ bool IsButtonUp(UINT m) {
 
 Win32BoardWindow::Win32BoardWindow(HWND parent) {
   if (parent == nullptr) return;
+  const VisualStylesScope styles;
   RegisterClasses();
   form_ = CreateWindowExW(0, kFormClass, L"Pictavo", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent,
                           nullptr, OwnModule(), this);
@@ -128,6 +130,10 @@ HWND Win32BoardWindow::Child(const wchar_t* className, HWND parent) {
 Win32BoardWindow::~Win32BoardWindow() {
   // The board is going: messages sent while the windows are destroyed find none.
   board_ = nullptr;
+  // Our cursors go with this window: none may be on screen then.
+  for (const auto& [id, cursor] : cursors_)
+    if (GetCursor() == cursor.get()) ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+  bars_.reset();
   if (form_ != nullptr) DestroyWindow(form_);
 }
 
@@ -138,6 +144,7 @@ void Win32BoardWindow::Attach(TfmPictavo& board) {
   board.sScrollBox.HorzScrollBar.Size = GetSystemMetrics(SM_CYHSCROLL);
   board.sScrollBox.VertScrollBar.Size = GetSystemMetrics(SM_CXVSCROLL);
   board.sScrollBox.UpdateScrollBars();
+  if (tools_ != nullptr && colors_ != nullptr) bars_ = std::make_unique<Win32ToolBars>(tools_, colors_, board, [this] { Sync(); });
 }
 
 void Win32BoardWindow::Sync() {
@@ -155,6 +162,7 @@ void Win32BoardWindow::Sync() {
   if (b.Visible && !wasShown) SetWindowPos(form_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   Place(tools_, b.sPTools.BoundsRect(), b.sPTools.Visible);
   Place(colors_, b.sPColors.BoundsRect(), b.sPColors.Visible);
+  if (bars_) bars_->Sync();
   Place(splitter_, b.sSplitter.BoundsRect(), b.sSplitter.Visible);
   Place(scroll_, b.sScrollBox.BoundsRect(), b.sScrollBox.Visible);
   MirrorScrollBars();
@@ -228,13 +236,12 @@ void Win32BoardWindow::SetFocus(const TControl& control) {
 }
 
 void Win32BoardWindow::LoadToolCursor(std::int32_t id, std::u16string_view resourceName) {
-  const std::u16string name(resourceName);
-  // Cursors loaded this way are shared: the system frees them.
-  if (HCURSOR cursor = ::LoadCursorW(OwnModule(), Wide(name))) cursors_[id] = cursor;
+  // The tools' cursors are made from the board's art; the library carries no cursor resources.
+  if (UniqueIcon cursor = CreateToolCursor(resourceName)) cursors_[id] = std::move(cursor);
 }
 
 HCURSOR Win32BoardWindow::CursorFor(std::int32_t id) const {
-  if (auto it = cursors_.find(id); it != cursors_.end()) return it->second;
+  if (auto it = cursors_.find(id); it != cursors_.end()) return it->second.get();
   switch (id) {
     case Cursors::crCross:
       return ::LoadCursorW(nullptr, IDC_CROSS);
@@ -288,6 +295,8 @@ LRESULT Win32BoardWindow::Message(HWND window, UINT message, WPARAM wParam, LPAR
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
   } else if (board_ != nullptr && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR)) {
     return KeyMessage(window, message, wParam, lParam);
+  } else if (bars_ && (window == tools_ || window == colors_)) {
+    if (LRESULT result = 0; bars_->BarMessage(message, wParam, lParam, result)) return result;
   } else if (window == area_) {
     return DrawAreaMessage(message, wParam, lParam);
   } else if (window == scroll_) {

@@ -8,6 +8,9 @@
 #include "board/BoardWindows.h"
 #include "board/Controls.h"
 #include "engine/Bitmap32.h"
+#include "win32/Win32Art.h"
+#include "win32/Win32ImageChooser.h"
+#include "win32/Win32ToolBars.h"
 
 // The board as a real window: a borderless child of the host panel with the tool bar, the
 // scroll box holding the 800 x 600 drawing area, the colour bar and the splitter, each a
@@ -26,6 +29,7 @@ class Win32BoardWindow : public BoardWindow {
   void Attach(TfmPictavo& board) override;
   void Sync() override;
   void SetFocus(const TControl& control) override;
+  BoardChoosers* Choosers() override { return &choosers_; }
   void LoadToolCursor(std::int32_t id, std::u16string_view resourceName) override;
   void Repaint(const TControl& control) override;
   void ReapplySkin() override {}
@@ -62,7 +66,10 @@ class Win32BoardWindow : public BoardWindow {
   std::uint32_t shownChanges_ = 0;
   TBitmap32 shown_;  // the composed picture as last painted
   std::u16string windowKey_;
-  std::map<std::int32_t, HCURSOR> cursors_;
+  std::map<std::int32_t, UniqueIcon> cursors_;
+  std::unique_ptr<Win32ToolBars> bars_;
+  Win32ImageChooser choosers_{[this](const TControl& c) { return bars_ ? bars_->WindowOf(c) : nullptr; },
+                              [this] { return form_; }};
 };
 
 class Win32BoardWindows : public BoardWindows {

@@ -58,8 +58,8 @@ foreach(scenario board_channel board_private board_relay board_splitter every_co
   pictavo_e2e(${scenario} Pictavo)
 endforeach()
 # The host's windows: the menu item in the host's pop-up menu, boards that follow their
-# chat views.
-foreach(scenario menu_item chat_views)
+# chat views; the board's bars under the real mouse.
+foreach(scenario menu_item chat_views board_tools board_chooser)
   pictavo_e2e(${scenario} Pictavo)
 endforeach()
 

@@ -64,6 +64,15 @@ class Script : public ChatSink {
   void Notify(int event, const std::vector<uint8_t>& bytes, const std::string& description);
   void Switched(const std::wstring& before);
   void Expect(bool ok, const std::string& what);
+  // Commands of "after", run from a timer whatever loop runs then (a pop-up's own).
+  struct Later {
+    DWORD due;
+    std::vector<std::string> words;
+    int line;
+  };
+  static void CALLBACK AfterTick(HWND, UINT, UINT_PTR, DWORD);
+  void RunDue();
+  std::vector<Later> later_;
 
   ChatClient& client_;
   PluginLink& link_;

@@ -11,6 +11,23 @@
 #include "ScriptArgs.h"
 #include "Text.h"
 
+namespace {
+
+struct PopupSearch {
+  std::wstring text;
+  bool found = false;
+};
+
+BOOL CALLBACK FindPopup(HWND w, LPARAM p) {
+  auto& s = *reinterpret_cast<PopupSearch*>(p);
+  wchar_t text[1024] = {};
+  GetWindowTextW(w, text, 1024);
+  if (IsWindowVisible(w) && s.text == text) s.found = true;
+  return TRUE;
+}
+
+}  // namespace
+
 // Captures into lastShot_ as the words from index at say: the client area or the whole
 // "screen", then optionally only "region X Y W H" of it.
 bool Script::TakeScreenshot(Args& a, size_t at) {
@@ -98,6 +115,18 @@ void Script::DefineCheckCommands() {
     Expect(Log().CountEndingWith("messagebox ", " text=" + Quote(a.Text(1))) > 0, "no message box " + a.Word(1));
   };
   c["expect-no-messagebox"] = [this](Args&) { Expect(Log().Count("messagebox ") == 0, "a message box was shown"); };
+  // expect-popup TEXT, expect-no-popup TEXT: a shown top-level window of the host's thread (a plug-in's pop-up,
+  // a hint) whose text is TEXT.
+  c["expect-popup"] = [this](Args& a) {
+    PopupSearch search{a.Text(1)};
+    EnumThreadWindows(GetCurrentThreadId(), FindPopup, reinterpret_cast<LPARAM>(&search));
+    Expect(search.found, "no pop-up " + Quote(a.Text(1)));
+  };
+  c["expect-no-popup"] = [this](Args& a) {
+    PopupSearch search{a.Text(1)};
+    EnumThreadWindows(GetCurrentThreadId(), FindPopup, reinterpret_cast<LPARAM>(&search));
+    Expect(!search.found, "a pop-up " + Quote(a.Text(1)));
+  };
   c["expect-file"] = [this](Args& a) {
     Expect(GetFileAttributesW(a.Path(1).c_str()) != INVALID_FILE_ATTRIBUTES, "no file " + a.Word(1));
   };
