@@ -15,6 +15,10 @@ quiet() { scripts/quietly.sh "$@"; }
 if step quiet cmake --preset native && step quiet cmake --build --preset native -j "$jobs"; then
   step ctest --preset native
 fi
+# The same native tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+if step quiet cmake --preset asan && step quiet cmake --build --preset asan -j "$jobs"; then
+  step ctest --preset asan
+fi
 if step quiet cmake --preset fuzz && step quiet cmake --build --preset fuzz -j "$jobs"; then
   step scripts/run-fuzzers.sh
 fi

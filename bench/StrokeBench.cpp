@@ -22,9 +22,9 @@ TMyBitmap32 Brush() {
   Engine().SetBrush(b, 0);
   return b;
 }
-TMyBitmap32 Pen16() {
+TMyBitmap32 Pen(int size) {
   TMyBitmap32 p;
-  Engine().SetPen(p, 16);
+  Engine().SetPen(p, size);
   return p;
 }
 
@@ -83,11 +83,13 @@ void StrokeBench(benchmark::State& state, const TBitmap32& pen) {
 void BM_Stroke500_Brush16(benchmark::State& state) {
   StrokeBench(state, Brush());
 }
-void BM_Stroke500_Pen16(benchmark::State& state) {
-  StrokeBench(state, Pen16());
+// The pen tip at the widest sizes of the slider and of a command: the cost of a stroke
+// follows its length x the pen's width.
+void BM_Stroke500_Pen(benchmark::State& state) {
+  StrokeBench(state, Pen(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_Stroke500_Brush16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Stroke500_Pen16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stroke500_Pen)->Arg(16)->Arg(64)->Arg(255)->Unit(benchmark::kMillisecond);
 
 #if PICTAVO_HAVE_ANCHORS
 // cairo strokes the same polyline 16 pixels wide with round joins (one path, not a sweep).

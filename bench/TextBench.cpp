@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include <cstdint>
+
 #include "engine/CommonGraphics.h"
 #include "engine/Text.h"
 #include "headless/FreeTypeFontRasterizer.h"
@@ -41,6 +43,28 @@ void SupersampledLineOurs(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(RenderTextSupersampled(text, Arial14(), kLine, mask, 20, 30));
 }
 
+// Four texts at 255 points of 625 distinct CJK characters each, 2,500 in all, as a long
+// replay meets them: what the glyph cache holds afterwards, with the default budget
+// (range(0) 1) and without a bound (0). The fonts here have no CJK glyphs, so each
+// character is the face's missing-glyph box: as large, and kept under its own key alike.
+void GlyphCacheCjk255(benchmark::State& state) {
+  const bool bounded = state.range(0) != 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    FreeTypeFontRasterizer text(bounded ? TGlyphCache::kDefaultBudget : SIZE_MAX);
+    TBitmap32 mask(800, 600, clBlack32);
+    TFont32 font = Arial14();
+    font.Size = 255;
+    for (int t = 0; t < 4; ++t) {
+      std::u16string line;
+      for (int i = 0; i < 625; ++i) line += char16_t(0x4E00 + t * 625 + i);
+      benchmark::DoNotOptimize(RenderTextSupersampled(text, font, line, mask, 20, 30));
+    }
+    bytes = text.GlyphCacheBytes();
+  }
+  state.counters["glyph cache MB"] = double(bytes) / (1 << 20);
+}
+
 void TextCairo(benchmark::State& state) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 800, 600);
   cairo_t* cr = cairo_create(s);
@@ -70,6 +94,13 @@ BENCHMARK(DrawTextOurs)
 BENCHMARK(SupersampledLineOurs)
     ->Name("Text/40 characters 14 pt/ours line into the mask")
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(GlyphCacheCjk255)
+    ->Name("Text/2,500 CJK characters 255 pt/glyph cache")
+    ->ArgName("bounded")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(TextCairo)->Name("Text/40 characters 14 pt/cairo")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

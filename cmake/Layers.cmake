@@ -24,11 +24,15 @@ set(PICTAVO_USES_headless board dialogs)
 
 # Include roots that are not layers: the drawing assets (resources/art) and the helpers
 # shared by tests, fuzzers and benchmarks (tests/support). Using one gives nothing else.
-set(PICTAVO_ROOTS art support script)
+set(PICTAVO_ROOTS art support script chat relay)
 set(PICTAVO_ROOT_DIR_art resources/art)
 set(PICTAVO_ROOT_DIR_support tests/support)
 # The host stand-in's script syntax, portable so that it is tested natively.
 set(PICTAVO_ROOT_DIR_script tools/script)
+# The chat codec (IRC lines, the framing of long messages) the stand-in and the relay bot
+# share, and the relay bot's history and catch-up, which tests and benchmarks use too.
+set(PICTAVO_ROOT_DIR_chat tools/chat)
+set(PICTAVO_ROOT_DIR_relay tools/relay)
 
 # Every other folder with sources: what its files may include (layers with everything they
 # see, and roots). A folder that is neither a layer nor listed here fails the check.
@@ -44,12 +48,17 @@ set(PICTAVO_FOLDERS
     tests/headless
     tests/win32
     tests/tools
+    tests/chat
+    tests/relay
     tests/e2e/fakeplugin
     bench
+    bench/catchup
     fuzz
     tools/replay
     tools/assets-page
     tools/script
+    tools/chat
+    tools/relay
     tools/testhost)
 set(PICTAVO_FOLDER_USES_resources/art art)
 # Shared helpers for the tests of the board and everything under it; each header needs
@@ -66,16 +75,23 @@ set(PICTAVO_FOLDER_USES_tests/headless headless support)
 set(PICTAVO_FOLDER_USES_tests/win32 win32 art support)
 # pictavo-replay run as a program, and the stand-in's script syntax.
 set(PICTAVO_FOLDER_USES_tests/tools script)
+set(PICTAVO_FOLDER_USES_tests/chat chat support)
+set(PICTAVO_FOLDER_USES_tests/relay relay board chat support)
 # The stand-ins for the plug-in and for its host speak only the DLL boundary; the host
 # compiles the engine's text codec in.
 set(PICTAVO_FOLDER_USES_tests/e2e/fakeplugin)
 # Natively on the headless platform, for Windows on the Win32 one (its text rasteriser).
-set(PICTAVO_FOLDER_USES_bench headless win32 support)
-set(PICTAVO_FOLDER_USES_fuzz shell support)
+set(PICTAVO_FOLDER_USES_bench headless win32 support relay chat)
+# The relay bot's catch-up measured over a real server.
+set(PICTAVO_FOLDER_USES_bench/catchup headless support relay chat)
+set(PICTAVO_FOLDER_USES_fuzz shell support chat)
 set(PICTAVO_FOLDER_USES_tools/replay headless)
 set(PICTAVO_FOLDER_USES_tools/assets-page engine art)
 set(PICTAVO_FOLDER_USES_tools/script)
-set(PICTAVO_FOLDER_USES_tools/testhost engine script)
+set(PICTAVO_FOLDER_USES_tools/chat chat)
+# The relay bot: a headless board fed from the channel.
+set(PICTAVO_FOLDER_USES_tools/relay headless chat)
+set(PICTAVO_FOLDER_USES_tools/testhost engine script chat)
 
 # The folders a layer sees: itself and, transitively, every layer it uses.
 function(pictavo_layer_closure out)

@@ -6,7 +6,7 @@ set -euo pipefail
 need_native=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config googletest libgtest-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libpng-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-comic-neue fonts-ebgaramond)
-need_win=(mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 xvfb xauth)
+need_win=(mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 xvfb xauth inspircd)
 need_bench=(libpixman-1-dev libcairo2-dev libopencv-dev)
 
 want=("${need_native[@]}")
@@ -36,3 +36,12 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq >/dev/null
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+# The IRC server runs only when our scripts start it, from a configuration of their own:
+# the Debian service the package may have started goes.
+if printf '%s\n' "${missing[@]}" | grep -qx inspircd; then
+  if command -v systemctl >/dev/null 2>&1 && systemctl is-active --quiet inspircd 2>/dev/null; then
+    $SUDO systemctl disable --now inspircd >/dev/null 2>&1 || true
+  elif [ -x /etc/init.d/inspircd ]; then
+    $SUDO /etc/init.d/inspircd stop >/dev/null 2>&1 || true
+  fi
+fi

@@ -5,6 +5,9 @@ set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bin="$here/build/fuzz/fuzz"
 runs="${FUZZ_RUNS:-200000}"
+# The board fuzzer applies every input twice over whole 800 x 600 pictures: some ten
+# inputs a second, so it gets fewer.
+board_runs="${FUZZ_BOARD_RUNS:-60}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failed=0 passed=0
@@ -12,7 +15,9 @@ for target in "$bin"/fuzz_*; do
   name="${target##*/fuzz_}"
   mkdir -p "$work/$name"
   cp "$here/fuzz/corpus/$name/"* "$work/$name/" 2>/dev/null || true
-  if (cd "$work" && "$target" -seed=1 -runs="$runs" -max_len=1024 "$work/$name" >"$work/$name.log" 2>&1); then
+  target_runs="$runs"
+  [ "$name" = apply_paint_message ] && target_runs="$board_runs"
+  if (cd "$work" && "$target" -seed=1 -runs="$target_runs" -max_len=1024 "$work/$name" >"$work/$name.log" 2>&1); then
     passed=$((passed + 1))
   else
     failed=$((failed + 1))

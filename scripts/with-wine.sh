@@ -7,7 +7,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 prefix="$1"; shift
 if [ -z "${PICTAVO_IN_XVFB:-}" ] && { [ -z "${DISPLAY:-}" ] || [ -n "${CI:-}" ]; }; then
   export PICTAVO_IN_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$prefix" "$@"
+  # Wide enough for three stand-ins side by side (participants drawing together).
+  exec xvfb-run -a -s "-screen 0 ${PICTAVO_SCREEN:-3072x1024x24}" "$0" "$prefix" "$@"
 fi
 export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 "$here/wine-prefix.sh" "$prefix" || { echo "could not prepare the Wine prefix $prefix" >&2; exit 1; }

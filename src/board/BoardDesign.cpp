@@ -131,4 +131,5 @@ void TfmPictavo::ApplyDesign() {
   sTBPenSize.OnChange = [this] { sTBPenSizeChange(); };
   sTBAlphaChanel.OnChange = [this] { sTBAlphaChanelChange(); };
   sTBFontSize.OnChange = [this] { TextAttrOnChange(&sTBFontSize); };
+  sColorsPanel.OnChange = [this] { sColorsPanelChange(); };
 }

@@ -5,12 +5,13 @@
 
 #include "board/Pictavo.h"
 #include "protocol/DrawCommand.h"
+#include "protocol/PaintMessage.h"
 
 namespace {
 
 // A board without its host link (one that no registry set up) posts nothing.
 void Post(const TfmPictavo& board, const std::u16string& command) {
-  const bool isPrivate = !board.BoardKey.empty() && board.BoardKey.front() == u'&';
+  const bool isPrivate = BoardDestination(board.BoardKey).IsPrivate;
   if (isPrivate ? !board.Poster.PostPrivate : !board.Poster.PostToChannel) return;
   SendPaintCommand(board.BoardKey, command, board.Poster);
 }

@@ -10,6 +10,7 @@
 #include "platform/HostWindows.h"
 #include "platform/Timers.h"
 
+class BoardChoosers;
 class TControl;
 
 // What a board needs from outside, each as small as its callers need it. The Win32 layer
@@ -71,4 +72,6 @@ struct BoardServices {
   // Resolves a negative (system) Windows colour value: index = value & 0xFF; answers
   // a Windows colour 0x00BBGGRR. Without it system colours resolve to black.
   std::function<std::uint32_t(std::int32_t index)> SystemColor;
+  // The image chooser and the colour dialog; without them nothing is chosen.
+  BoardChoosers* Choosers = nullptr;
 };

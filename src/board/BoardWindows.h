@@ -24,6 +24,8 @@ class BoardWindow : public BoardView {
   // name instead.
   void LoadCursor(std::int32_t id, std::u16string_view resourceName) final { LoadToolCursor(id, resourceName); }
   virtual void LoadToolCursor(std::int32_t id, std::u16string_view resourceName) = 0;
+  // The board's image chooser and colour dialog, when the window has them.
+  virtual BoardChoosers* Choosers() { return nullptr; }
 };
 
 // Makes the boards' windows: real ones in the Win32 layer, in-memory ones in tests.

@@ -109,3 +109,26 @@ void TScrollBox::MouseWheel(std::int32_t delta) {
   constexpr std::int32_t notch = 120;
   ScrollTo(HorzScrollBar.Position, VertScrollBar.Position - delta / notch * 3 * VertScrollBar.Increment);
 }
+
+void TColorsPanel::SetItemIndex(std::int32_t index) {
+  if (index < 0 || index >= static_cast<std::int32_t>(Colors.size())) index = -1;
+  if (index == itemIndex_) return;
+  itemIndex_ = index;
+  if (OnChange) OnChange();
+}
+
+TRect TColorsPanel::CellRect(std::int32_t index) const {
+  const std::int32_t pitch = CellSize + CellSpacing;
+  const std::int32_t left = Margin + index % ColCount * pitch, top = Margin + index / ColCount * pitch;
+  return {left, top, left + CellSize, top + CellSize};
+}
+
+std::int32_t TColorsPanel::CellAt(std::int32_t x, std::int32_t y) const {
+  const std::int32_t pitch = CellSize + CellSpacing;
+  if (x < Margin || y < Margin) return -1;
+  const std::int32_t column = (x - Margin) / pitch, row = (y - Margin) / pitch;
+  if (column >= ColCount || row >= RowCount) return -1;
+  if ((x - Margin) % pitch >= CellSize || (y - Margin) % pitch >= CellSize) return -1;
+  const std::int32_t index = row * ColCount + column;
+  return index < static_cast<std::int32_t>(Colors.size()) ? index : -1;
+}

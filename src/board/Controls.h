@@ -208,7 +208,18 @@ class TColorsPanel : public TControl {
   std::int32_t CellSpacing = 2;
   std::int32_t Margin = 2;
   std::vector<TColor32> Colors;  // row by row
-  std::int32_t ItemIndex = -1;    // selected cell, -1 for none
+  std::int32_t ItemIndex() const { return itemIndex_; }
+  // Selects a cell (-1: none); OnChange runs when the selection actually changes.
+  void SetItemIndex(std::int32_t index);
+  std::function<void()> OnChange;
+
+  // Cell i's rectangle in the panel, and the cell at a point of the panel (-1 between
+  // cells and outside them).
+  TRect CellRect(std::int32_t index) const;
+  std::int32_t CellAt(std::int32_t x, std::int32_t y) const;
+
+ private:
+  std::int32_t itemIndex_ = -1;
 };
 
 // The colour indicator: a swatch button showing one colour.

@@ -9,6 +9,7 @@
 #include "engine/Guarded.h"
 #include "protocol/DrawCommand.h"
 #include "protocol/FontList.h"
+#include "protocol/PaintMessage.h"
 
 namespace {
 
@@ -290,31 +291,6 @@ void TfmPictavo::sSBRedoClick(const TComponent*) {
   Redo(true);
 }
 
-void TfmPictavo::ToolBarClick(std::int32_t x, std::int32_t y) {
-  const std::pair<TSpeedButton*, void (TfmPictavo::*)(const TComponent*)> actions[] = {
-      {&sSBSave, &TfmPictavo::sSBSaveClick},
-      {&sSBCopy, &TfmPictavo::sSBCopyClick},
-      {&sSBClean, &TfmPictavo::sSBCleanClick},
-      {&sSBUndo, &TfmPictavo::sSBUndoClick},
-      {&sSBRedo, &TfmPictavo::sSBRedoClick}};
-  auto under = [x, y](const TSpeedButton& button) {
-    const TRect r = button.BoundsRect();
-    return button.Visible && button.Enabled && x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
-  };
-  for (const auto& [button, click] : actions)
-    if (under(*button)) {
-      (this->*click)(button);
-      return;
-    }
-  // A tool button goes down and its tool is chosen.
-  for (TSpeedButton* tool : toolButtons_)
-    if (under(*tool)) {
-      tool->SetDown(true);
-      DrawToolMouseClick(tool);
-      return;
-    }
-}
-
 void TfmPictavo::CommitPreview() {
   // The operation keeps the alpha it was drawn with (clearing draws at 255). Outside
   // previewDirty_ the preview is transparent and the mask black, so only that much of
@@ -352,7 +328,7 @@ void TfmPictavo::CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha)
 
 void TfmPictavo::SendUndoRedo(bool isUndo) {
   // A board without its host link posts nothing.
-  const bool isPrivate = !BoardKey.empty() && BoardKey.front() == u'&';
+  const bool isPrivate = BoardDestination(BoardKey).IsPrivate;
   if (isPrivate ? !Poster.PostPrivate : !Poster.PostToChannel) return;
   SendPaintCommand(BoardKey, EncodeCommand(isUndo ? TControlCommand::Undo : TControlCommand::Redo), Poster);
 }

@@ -254,9 +254,6 @@ class TfmPictavo : public TForm {
   // The undo and redo buttons: up again, then Undo or Redo with sending.
   void sSBUndoClick(const TComponent* sender);
   void sSBRedoClick(const TComponent* sender);
-  // A click at (x, y) of the tool bar: the button there, when it is shown and enabled,
-  // does what its click does (an action, or the choice of a tool).
-  void ToolBarClick(std::int32_t x, std::int32_t y);
 
   // ---- Export and clearing (PictureExport.cpp) -----------------------------------------
   // The picture as shown, written as a 32-bit BMP file chosen in the save dialog, whatever
@@ -297,6 +294,21 @@ class TfmPictavo : public TForm {
   // on to that control afterwards, a typed character as the handler leaves it.
   void FormKeyDown(std::uint16_t& key, TShiftState shift);
   void OnKeyPress(char16_t& key);
+
+  // ---- Colour bar and asset choosers (ColorControls.cpp) -------------------------------
+  // The palette: the button pressed, then (once the panel selected the cell under the
+  // mouse) the change: left the primary source, right the secondary, middle nothing;
+  // the selection is cleared again so that the same cell counts next time.
+  void sColorsPanelMouseDown(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y);
+  void sColorsPanelChange();
+  // The indicator only shows the picker's colour: a press on it changes nothing.
+  void sCSInticatorMouseDown(TMouseButton button, TShiftState shift, std::int32_t x, std::int32_t y) {}
+  // Both paint-source buttons: a texture from the chooser, or a free colour from the
+  // colour dialog through its colour button. A button ignores clicks while its chooser
+  // is open (Tag 1).
+  void sSBPenColorClick(const TComponent* sender);
+  void sSBBrushStyleClick(const TComponent* sender);
+  void sSBStampImageClick(const TComponent* sender);
 
   // ---- Received drawings (command application, ApplyPaintMessage.cpp) -----------------
   // How a received command is rendered and merged. Touched: only over the rectangle the

@@ -135,9 +135,9 @@ std::size_t FlatteningBufferCapacity() {
   return Buffer().Points.size();
 }
 
-TRect DrawBezierShape(TBitmap32& bitmap, std::span<const TFixedPoint> points, TColor32 color) {
+std::span<const TFixedPoint> BezierShapePolygon(std::span<const TFixedPoint> points, const TRect& bounds) {
   if (points.size() <= 1 || (points.size() - 1) % 3 != 0) return {};
-  const TFixedRect clip = ToFixedRect(bitmap.BoundsRect());
+  const TFixedRect clip = ToFixedRect(bounds);
   const int zone = PointZone(points[0], clip);
   if (zone != 4 && std::all_of(points.begin(), points.end(), [&](TFixedPoint p) { return PointZone(p, clip) == zone; }))
     return {};
@@ -146,6 +146,12 @@ TRect DrawBezierShape(TBitmap32& bitmap, std::span<const TFixedPoint> points, TC
   static std::vector<TFixedPoint> vertices;
   vertices.clear();
   for (std::size_t i = 0; i < flat.size(); i += 3) vertices.push_back(flat[i]);
+  return vertices;
+}
+
+TRect DrawBezierShape(TBitmap32& bitmap, std::span<const TFixedPoint> points, TColor32 color) {
+  const std::span<const TFixedPoint> vertices = BezierShapePolygon(points, bitmap.BoundsRect());
+  if (vertices.empty()) return {};
   const TRect filled = FillPolygonEvenOdd(bitmap, vertices, color);
   return Union(filled, DrawPolygonOutlineAA(bitmap, vertices, color));
 }

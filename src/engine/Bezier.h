@@ -53,6 +53,9 @@ void SubdivideBezier(TFixedPoint p0, TFixedPoint p1, TFixedPoint p2, TFixedPoint
 // Entries the flattening buffer has room for (grows in steps of 512, never shrinks).
 std::size_t FlatteningBufferCapacity();
 
+// The polygon DrawBezierShape draws for the chain on a bitmap of bounds: empty when it
+// draws nothing. Valid until the next call.
+std::span<const TFixedPoint> BezierShapePolygon(std::span<const TFixedPoint> points, const TRect& bounds);
 // Draws the closed shape of a Bezier chain filled (even-odd, unantialiased) and with an
 // antialiased outline, blending colour into bitmap. Chains whose length is not 1 + 3k
 // (k >= 1), and shapes lying wholly beyond one edge of the bitmap, draw nothing.

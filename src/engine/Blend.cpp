@@ -17,6 +17,10 @@ PICTAVO_SSE2 std::int32_t BlendRunSse2(TColor32* d, const TColor32* s, std::int3
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i alpha = _mm_srli_epi32(sv, 24);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;  // all clear
+    if (master == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, opaque), opaque)) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);  // all opaque: weight 255 takes the source
+      continue;
+    }
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
     const __m128i src = _mm_or_si128(sv, opaque);
     // Weights per pixel, spread over its four 16-bit lanes.
@@ -47,7 +51,10 @@ void BlendRun(TColor32* d, const TColor32* s, std::int32_t n, std::uint32_t mast
 #endif
   for (; i < n; ++i) {
     const std::uint32_t w = Div255(AlphaComponent(s[i]) * master);
-    if (w != 0) d[i] = BlendPixel(d[i], s[i] | 0xFF000000u, w);
+    if (w == 255)
+      d[i] = s[i];  // what BlendPixel gives at weight 255; the source's alpha is 255
+    else if (w != 0)
+      d[i] = BlendPixel(d[i], s[i] | 0xFF000000u, w);
   }
 }
 

@@ -46,34 +46,60 @@ void PaintRun(TColor32* d, const TColor32* m, const TColor32* rgb, TColor32 colo
   for (; i < n; ++i) d[i] = ((rgb ? rgb[i] : colour) & 0x00FFFFFFu) | (TColor32(Intensity(m[i])) << 24);
 }
 
-// Paints the rows and columns of area: the source's colour, or the texture tiled from
-// (0, 0), with alpha from the mask.
-void PaintArea(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area) {
-  const TBitmap32& tex = source.Bitmap;
-  const bool tiled = !source.IsColor;
-  if (tiled && tex.Empty()) {
-    // An empty texture paints nothing: the colours stay, the alpha still follows the mask.
-    for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
-      TColor32* d = dst.Row(y).data();
-      PaintRun(d + area.Left, mask.Row(y).data() + area.Left, d + area.Left, 0, area.Width());
-    }
+// d[i] := colour channels of rgb[i] (or of colour when rgb is null), alpha 255: PaintRun
+// over a white mask.
+void PaintOpaqueRun(TColor32* d, const TColor32* rgb, TColor32 colour, std::int32_t n) {
+  if (!rgb) {
+    std::fill_n(d, n, colour | 0xFF000000u);
     return;
   }
-  for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
-    TColor32* d = dst.Row(y).data();
-    const TColor32* m = mask.Row(y).data();
-    if (!tiled) {
-      PaintRun(d + area.Left, m + area.Left, nullptr, source.Color, area.Width());
-      continue;
-    }
+  for (std::int32_t i = 0; i < n; ++i) d[i] = rgb[i] | 0xFF000000u;
+}
+
+// Paints columns x0 to x1 - 1 of row y: the source's colour, or the texture tiled from
+// (0, 0), with alpha from the mask, or opaque when the mask is white there.
+void PaintRow(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, std::int32_t y, std::int32_t x0,
+              std::int32_t x1, bool white) {
+  if (x1 <= x0) return;
+  TColor32* d = dst.Row(y).data();
+  const TColor32* m = mask.Row(y).data();
+  auto run = [&](std::int32_t x, const TColor32* rgb, TColor32 colour, std::int32_t n) {
+    if (white)
+      PaintOpaqueRun(d + x, rgb, colour, n);
+    else
+      PaintRun(d + x, m + x, rgb, colour, n);
+  };
+  const TBitmap32& tex = source.Bitmap;
+  if (source.IsColor) {
+    run(x0, nullptr, source.Color, x1 - x0);
+  } else if (tex.Empty()) {
+    // An empty texture paints nothing: the colours stay, the alpha still follows the mask.
+    run(x0, d + x0, 0, x1 - x0);
+  } else {
     // Runs of one texture row, anchored at x = 0.
     const TColor32* t = tex.Row(y % tex.Height()).data();
-    for (std::int32_t x = area.Left; x < area.Right;) {
+    for (std::int32_t x = x0; x < x1;) {
       const std::int32_t tx = x % tex.Width();
-      const std::int32_t n = std::min(tex.Width() - tx, area.Right - x);
-      PaintRun(d + x, m + x, t + tx, 0, n);
+      const std::int32_t n = std::min(tex.Width() - tx, x1 - x);
+      run(x, t + tx, 0, n);
       x += n;
     }
+  }
+}
+
+void PaintArea(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area,
+               std::span<const TSpan> white) {
+  std::size_t k = 0;
+  for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
+    while (k < white.size() && white[k].Y < y) ++k;
+    std::int32_t x = area.Left;
+    for (; k < white.size() && white[k].Y == y; ++k) {
+      const std::int32_t x0 = std::clamp(white[k].X0, x, area.Right), x1 = std::clamp(white[k].X1, x0, area.Right);
+      PaintRow(dst, mask, source, y, x, x0, false);
+      PaintRow(dst, mask, source, y, x0, x1, true);
+      x = x1;
+    }
+    PaintRow(dst, mask, source, y, x, area.Right, false);
   }
 }
 
@@ -106,6 +132,11 @@ TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& so
 }
 
 TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area) {
+  return PaintThroughMask(dst, mask, source, area, {});
+}
+
+TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area,
+                       std::span<const TSpan> white) {
   RequireSameSize(dst, mask);
   const TRect r = Intersect(area, dst.BoundsRect());
   {
@@ -114,7 +145,7 @@ TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& so
       TBitmap32& b;
       ~Close() { b.EndUpdate(); }
     } close{dst};
-    PaintArea(dst, mask, source, r);
+    PaintArea(dst, mask, source, r, white);
   }
   dst.Changed();
   return r;

@@ -1,5 +1,8 @@
 #pragma once
+#include <span>
+
 #include "engine/Bitmap32.h"
+#include "engine/Scanline.h"
 #include "engine/Texture.h"
 
 // The painting convention of every drawing routine: the shape is drawn white on black
@@ -19,3 +22,8 @@ void SetAlphaFromMask(TBitmap32& dst, const TBitmap32& mask);
 TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source);
 // The same limited to area (clipped to dst); pixels outside it are not touched.
 TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area);
+// The same where the mask is known to be white over spans (rows top to bottom, each
+// row's spans left to right, not overlapping): there the source is painted opaque without
+// reading the mask.
+TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area,
+                       std::span<const TSpan> white);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/Blend.h"
-
 #include "engine/Simd.h"
 
 namespace {
@@ -155,6 +154,41 @@ void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std:
              alpha.data() + (std::size_t(y - top) * penWidth + (area.Left - left)) * 4, bytes, g);
 }
 
+// A channel of a mask pixel blended with white at weight w. 255 is its fixed point: an
+// opaque channel stays opaque whatever else is blended onto it.
+constexpr std::uint32_t Whiten(std::uint32_t m, std::uint32_t w) {
+  return m + Div255((255u - m) * w);
+}
+
+// Every blend a sweep makes on one mask pixel, in the order the step-by-step sweep makes
+// them: step by step, the nearest pixel's pen pixel before the neighbour's. Stops once the
+// pixel's colour channels are opaque. Channels counts the distinct colour channels
+// (1 for a grey pixel, whose three channels stay alike).
+template <int Channels>
+std::uint32_t SettlePixel(std::uint32_t pixel, const TSweepPen::TStep* step, std::size_t count, std::int32_t pu,
+                          std::int32_t puStep, std::int32_t pvNear, std::int32_t sv, const TSweepPen::TSpan* inkV,
+                          const std::uint8_t* alpha, std::ptrdiff_t alphaU, std::ptrdiff_t alphaV) {
+  std::uint32_t m[3] = {pixel & 0xFF, (pixel >> 8) & 0xFF, (pixel >> 16) & 0xFF};
+  auto blend = [&](std::int32_t pv, std::uint32_t g) {
+    const TSweepPen::TSpan span = inkV[pu];
+    if (g == 0 || pv < span.Lo || pv >= span.Hi) return false;
+    const std::uint32_t w = Div255(g * alpha[pu * alphaU + pv * alphaV]);
+    if (w == 0) return false;
+    bool opaque = true;
+    for (int c = 0; c < Channels; ++c) {
+      m[c] = Whiten(m[c], w);
+      opaque = opaque && m[c] == 255;
+    }
+    return opaque;
+  };
+  for (std::size_t k = 0; k < count; ++k, pu += puStep) {
+    const std::int32_t pv = pvNear - step[k].Minor;
+    if (blend(pv, step[k].Near) || blend(pv - sv, step[k].Far)) break;
+  }
+  if (Channels == 1) m[1] = m[2] = m[0];
+  return (pixel & 0xFF000000u) | (m[2] << 16) | (m[1] << 8) | m[0];
+}
+
 }  // namespace
 
 TRect SweepLine(TBitmap32& bitmap, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TColor32 c) {
@@ -178,23 +212,47 @@ TRect SweepLine(TBitmap32& bitmap, std::int32_t x1, std::int32_t y1, std::int32_
   return touched;
 }
 
-TSweepPen::TSweepPen(const TBitmap32& pen) : pen_(pen), ink_(InkOf(pen)), white_(IsWhitePen(pen)) {
+TSweepPen::TSweepPen(const TBitmap32& pen)
+    : pen_(pen),
+      ink_(InkOf(pen)),
+      white_(IsWhitePen(pen)),
+      perPixel_(white_ && std::max(ink_.Width(), ink_.Height()) > kWholePenLimit) {
   if (!white_) return;
-  alpha_.resize(std::size_t(pen.Width()) * pen.Height() * 4);
-  for (std::size_t i = 0; i < alpha_.size() / 4; ++i) {
-    const std::uint8_t v = AlphaComponent(pen.Bits()[i]);
-    alpha_[i * 4] = alpha_[i * 4 + 1] = alpha_[i * 4 + 2] = v;
-    alpha_[i * 4 + 3] = 0;
+  const std::int32_t w = pen.Width(), h = pen.Height();
+  if (!perPixel_) {
+    rowAlpha_.resize(std::size_t(w) * h * 4);
+    for (std::size_t i = 0; i < rowAlpha_.size() / 4; ++i) {
+      const std::uint8_t v = AlphaComponent(pen.Bits()[i]);
+      rowAlpha_[i * 4] = rowAlpha_[i * 4 + 1] = rowAlpha_[i * 4 + 2] = v;
+      rowAlpha_[i * 4 + 3] = 0;
+    }
+    return;
   }
+  alpha_.resize(std::size_t(w) * h);
+  columnInk_.assign(std::size_t(w), {});
+  rowInk_.assign(std::size_t(h), {});
+  auto widen = [](TSpan& s, std::int32_t at) {
+    if (s.Lo >= s.Hi) s = {at, at + 1};
+    s = {std::min(s.Lo, at), std::max(s.Hi, at + 1)};
+  };
+  for (std::int32_t y = 0; y < h; ++y)
+    for (std::int32_t x = 0; x < w; ++x) {
+      const std::uint8_t v = AlphaComponent(pen.Pixel(x, y));
+      alpha_[std::size_t(y) * w + x] = v;
+      if (v == 0) continue;
+      widen(columnInk_[std::size_t(x)], y);
+      widen(rowInk_[std::size_t(y)], x);
+    }
 }
 
 TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
-  // Every pen pixel traces its own line from a to b. All those lines are parallel and
-  // share their steps, so step by step the whole pen is blended at the step's nearest
-  // pixel and at its neighbour; each pixel of every line is blended exactly as SweepLine
-  // would (only the order of the blends on one mask pixel differs, which for the white
-  // pens moves results by rounding at most).
   if (ink_.IsEmpty()) return {};
+  if (perPixel_) return SweepWhite(mask, a, b);
+  // Every pen pixel traces its own line from a to b. All those lines are parallel and
+  // share their steps, so step by step the whole pen is blended at once at the step's
+  // nearest pixel and at its neighbour; each pixel of every line is blended exactly as
+  // SweepLine would (only the order of the blends on one mask pixel differs, which for
+  // white pens moves results by rounding at most).
   const std::int32_t ox = pen_.Width() / 2, oy = pen_.Height() / 2;
   const std::int64_t steps = std::max(std::llabs(std::int64_t(b.X) - a.X), std::llabs(std::int64_t(b.Y) - a.Y));
   TRect touched;
@@ -202,7 +260,7 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
     if (g == 0) return;
     const std::int32_t left = at.X - ox, top = at.Y - oy;
     if (white_)
-      BlendWhitePen(mask, alpha_, pen_.Width(), ink_, left, top, g);
+      BlendWhitePen(mask, rowAlpha_, pen_.Width(), ink_, left, top, g);
     else
       BlendPen(mask, pen_, ink_, left, top, g);
     touched = Union(touched, Intersect({left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom},
@@ -214,6 +272,79 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
     blend(step.Far, step.FarWeight);
   }
   return touched;
+}
+
+TRect TSweepPen::SweepWhite(TBitmap32& mask, TPoint a, TPoint b) const {
+  // The same blends as the whole-pen sweep above, made mask pixel by mask pixel: each
+  // pixel takes the blends of the steps whose pen covers it, in their order, and stops at
+  // the first that leaves it opaque. The stroke's opaque core so costs a few blends a
+  // pixel whatever the pen's width; only its antialiased rim takes them all.
+  // Coordinates are along the major axis (u, one step per pixel) and the minor one (v).
+  const std::int64_t dx = std::int64_t(b.X) - a.X, dy = std::int64_t(b.Y) - a.Y;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const std::int64_t steps = std::max(std::llabs(dx), std::llabs(dy)), minor = std::min(std::llabs(dx), std::llabs(dy));
+  const std::int64_t su = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const std::int32_t sv = (xMajor ? dy : dx) < 0 ? -1 : 1;
+  const std::int64_t au = xMajor ? a.X : a.Y, av = xMajor ? a.Y : a.X;
+  const std::int32_t mu = xMajor ? mask.Width() : mask.Height(), mv = xMajor ? mask.Height() : mask.Width();
+  const std::int32_t ou = (xMajor ? pen_.Width() : pen_.Height()) / 2, ov = (xMajor ? pen_.Height() : pen_.Width()) / 2;
+  const TSpan inkU = xMajor ? TSpan{ink_.Left, ink_.Right} : TSpan{ink_.Top, ink_.Bottom};
+  const TSpan inkVAll = xMajor ? TSpan{ink_.Top, ink_.Bottom} : TSpan{ink_.Left, ink_.Right};
+  const TSpan* inkV = (xMajor ? columnInk_ : rowInk_).data();
+  const std::ptrdiff_t alphaU = xMajor ? 1 : pen_.Width(), alphaV = xMajor ? pen_.Width() : 1;
+  const std::ptrdiff_t maskU = xMajor ? 1 : mask.Width(), maskV = xMajor ? mask.Width() : 1;
+
+  // Only the steps whose pen reaches the mask along u.
+  const std::int64_t uMin = std::int64_t(ou) - inkU.Hi + 1, uMax = std::int64_t(mu) + ou - inkU.Lo - 1;
+  const std::int64_t iFirst = std::max<std::int64_t>(0, su > 0 ? uMin - au : au - uMax);
+  const std::int64_t iLast = std::min<std::int64_t>(steps, su > 0 ? uMax - au : au - uMin);
+  if (iFirst > iLast) return {};
+  steps_.resize(std::size_t(iLast - iFirst + 1));
+  TRect touched;  // in (u, v)
+  for (std::int64_t i = iFirst; i <= iLast; ++i) {
+    TStep& s = steps_[std::size_t(i - iFirst)];
+    if (steps == 0) {
+      s = {static_cast<std::int32_t>(av), 255, 0};
+    } else {
+      const std::int64_t num = i * minor, r = num % steps;
+      s = {static_cast<std::int32_t>(av + sv * (num / steps)), SweepWeight(steps - r, steps), SweepWeight(r, steps)};
+    }
+    const std::int32_t left = static_cast<std::int32_t>(au + su * i) - ou, top = s.Minor - ov;
+    const TRect at{left + inkU.Lo, top + inkVAll.Lo, left + inkU.Hi, top + inkVAll.Hi};
+    const TRect bounds{0, 0, mu, mv};
+    if (s.Near != 0) touched = Union(touched, Intersect(at, bounds));
+    if (s.Far != 0) touched = Union(touched, Intersect({at.Left, at.Top + sv, at.Right, at.Bottom + sv}, bounds));
+  }
+  TColor32* bits = mask.Bits();
+  for (std::int32_t u = touched.Left; u < touched.Right; ++u) {
+    // The steps whose pen covers column u: pen index pu = u - u(i) + ou within inkU.
+    const std::int64_t lo = su > 0 ? u + ou - inkU.Hi + 1 - au : inkU.Lo - u + au - ou;
+    const std::int64_t i0 = std::max(iFirst, lo), i1 = std::min(iLast, lo + (inkU.Hi - inkU.Lo) - 1);
+    if (i0 > i1) continue;
+    const TStep* step = steps_.data() + (i0 - iFirst);
+    const std::size_t count = std::size_t(i1 - i0 + 1);
+    const std::int32_t pu0 = static_cast<std::int32_t>(u - (au + su * i0) + ou),
+                       puStep = static_cast<std::int32_t>(-su);
+    // The rows of v the pen's inked pixels reach on this column.
+    std::int32_t vLo = mv, vHi = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      const TSpan span = inkV[pu0 + std::int32_t(k) * puStep];
+      if (span.Lo >= span.Hi) continue;
+      const std::int32_t top = step[k].Minor - ov;
+      if (step[k].Near != 0) vLo = std::min(vLo, top + span.Lo), vHi = std::max(vHi, top + span.Hi);
+      if (step[k].Far != 0) vLo = std::min(vLo, top + sv + span.Lo), vHi = std::max(vHi, top + sv + span.Hi);
+    }
+    vLo = std::max(vLo, 0), vHi = std::min(vHi, mv);
+    for (std::int32_t v = vLo; v < vHi; ++v) {
+      TColor32& p = bits[u * maskU + v * maskV];
+      const std::uint32_t c = p & 0x00FFFFFFu;
+      if (c == 0x00FFFFFFu) continue;
+      const bool grey = (c & 0xFF) == ((c >> 8) & 0xFF) && (c & 0xFF) == (c >> 16);
+      p = grey ? SettlePixel<1>(p, step, count, pu0, puStep, v + ov, sv, inkV, alpha_.data(), alphaU, alphaV)
+               : SettlePixel<3>(p, step, count, pu0, puStep, v + ov, sv, inkV, alpha_.data(), alphaU, alphaV);
+    }
+  }
+  return xMajor ? touched : TRect{touched.Top, touched.Left, touched.Bottom, touched.Right};
 }
 
 TRect SweepSegment(TBitmap32& mask, const TBitmap32& pen, TPoint a, TPoint b) {

@@ -22,18 +22,37 @@ std::uint8_t SweepWeight(std::int64_t share, std::int64_t steps);
 TRect SweepSegment(TBitmap32& mask, const TBitmap32& pen, TPoint a, TPoint b);
 
 // A pen prepared once for sweeping many segments (SweepSegment prepares one per call).
-// Step by step along the segment the whole pen is blended at once; the pen bitmap must
-// outlive this object and stay unchanged.
+// The pen bitmap must outlive this object and stay unchanged.
 class TSweepPen {
  public:
   explicit TSweepPen(const TBitmap32& pen);
   TRect Sweep(TBitmap32& mask, TPoint a, TPoint b) const;
 
+  struct TSpan {
+    std::int32_t Lo = 0, Hi = 0;  // [Lo, Hi)
+  };
+  struct TStep {
+    std::int32_t Minor = 0;          // minor coordinate of the step's nearest pixel
+    std::uint8_t Near = 0, Far = 0;  // gamma weights of the nearest pixel and its neighbour
+  };
+
  private:
+  TRect SweepWhite(TBitmap32& mask, TPoint a, TPoint b) const;
+
+  // White pens up to this inked width and height blend the whole pen at each step, as
+  // rows of bytes: for them that is the cheaper way. Wider ones sweep pixel by pixel,
+  // whose cost follows the stroke's area, not its area x the pen's.
+  static constexpr std::int32_t kWholePenLimit = 16;
+
   const TBitmap32& pen_;
-  TRect ink_;                        // pixels with alpha above 0
-  bool white_;                       // every such pixel white: the byte-wise fast path
-  std::vector<std::uint8_t> alpha_;  // white pens: alpha in the colour bytes, 0 in alpha
+  TRect ink_;                           // pixels with alpha above 0
+  bool white_;                          // every such pixel white
+  bool perPixel_;                       // white and wider than kWholePenLimit: SweepWhite
+  std::vector<std::uint8_t> rowAlpha_;  // whole-pen white pens: alpha in the colour bytes, 0 in alpha
+  std::vector<std::uint8_t> alpha_;     // per-pixel pens: each pixel's alpha, rows top to bottom
+  std::vector<TSpan> columnInk_;        // per-pixel pens: per pen column, the rows with alpha above 0
+  std::vector<TSpan> rowInk_;           // per-pixel pens: per pen row, the columns with alpha above 0
+  mutable std::vector<TStep> steps_;    // scratch of one segment
 };
 
 // The segments a DrawPolyLine call draws: [first, count) of n - 1 segments for n >= 2

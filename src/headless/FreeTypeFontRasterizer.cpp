@@ -10,11 +10,11 @@
 #include <cmath>
 #include <map>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Exception.h"
 #include "engine/TextCodec.h"
+#include "headless/GlyphCache.h"
 
 namespace {
 
@@ -33,12 +33,6 @@ std::vector<char32_t> CodePoints(std::u16string_view s) {
   return out;
 }
 
-// One glyph at one size: its monochrome bitmap and advance, in pixels.
-struct TGlyph {
-  std::int32_t Left = 0, Top = 0, Width = 0, Height = 0, Advance = 0;
-  std::vector<std::uint8_t> Bits;  // one byte a pixel, 1 = ink
-};
-
 struct TFace {
   FT_Face Face = nullptr;
   bool SynthBold = false;
@@ -46,14 +40,17 @@ struct TFace {
   std::string Family;
   std::int32_t PixelSize = 0;  // the size the face is set to now
   std::int32_t Ascent = 0, Descent = 0, UnderlineTop = 0, UnderlineHeight = 1;
-  std::unordered_map<std::uint64_t, TGlyph> Glyphs;  // (pixel size, code point)
+  std::uint32_t Id = 0;  // the face's part of its glyphs' keys
 };
 
 }  // namespace
 
 struct FreeTypeFontRasterizer::Impl {
+  explicit Impl(std::size_t glyphBudget) : glyphs(glyphBudget) {}
+
   FT_Library library = nullptr;
   std::map<std::tuple<std::string, bool, bool>, TFace> faces;
+  TGlyphCache glyphs;  // keys: face id, pixel size, code point
 
   ~Impl() {
     for (auto& [key, face] : faces)
@@ -65,7 +62,10 @@ struct FreeTypeFontRasterizer::Impl {
     const std::string family = StandInFamily(font.Name);
     const auto key = std::make_tuple(family, font.Bold, font.Italic);
     auto it = faces.find(key);
-    if (it == faces.end()) it = faces.emplace(key, Open(family, font.Bold, font.Italic)).first;
+    if (it == faces.end()) {
+      it = faces.emplace(key, Open(family, font.Bold, font.Italic)).first;
+      it->second.Id = std::uint32_t(faces.size());
+    }
     TFace& face = it->second;
     SetPixelSize(face, std::max(1, (std::max(font.Size, 1) * kScreenDpi + 36) / 72));
     return face;
@@ -124,9 +124,8 @@ struct FreeTypeFontRasterizer::Impl {
   }
 
   const TGlyph& Glyph(TFace& face, char32_t c) {
-    const std::uint64_t key = (std::uint64_t(face.PixelSize) << 32) | c;
-    auto it = face.Glyphs.find(key);
-    if (it != face.Glyphs.end()) return it->second;
+    const TGlyphKey key{face.Id, face.PixelSize, c};
+    if (const TGlyph* held = glyphs.Find(key)) return *held;
     TGlyph glyph;
     const FT_Face f = face.Face;
     if (FT_Load_Char(f, c, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) == 0) {
@@ -158,11 +157,12 @@ struct FreeTypeFontRasterizer::Impl {
       }
       glyph.Advance = std::int32_t((advance + 32) >> 6);
     }
-    return face.Glyphs.emplace(key, std::move(glyph)).first->second;
+    return glyphs.Add(key, std::move(glyph));
   }
 };
 
-FreeTypeFontRasterizer::FreeTypeFontRasterizer() : impl_(std::make_unique<Impl>()) {
+FreeTypeFontRasterizer::FreeTypeFontRasterizer(std::size_t glyphCacheBytes)
+    : impl_(std::make_unique<Impl>(glyphCacheBytes)) {
   if (FT_Init_FreeType(&impl_->library)) throw Exception(u"FreeType cannot start");
   FcInit();
 }
@@ -181,6 +181,10 @@ std::string FreeTypeFontRasterizer::StandInFamily(std::u16string_view name) {
                                                               {"verdana", "DejaVu Sans"}};
   const auto it = standIns.find(Lower(name));
   return it != standIns.end() ? it->second : Utf16ToUtf8(name);
+}
+
+std::size_t FreeTypeFontRasterizer::GlyphCacheBytes() const {
+  return impl_->glyphs.Bytes();
 }
 
 std::string FreeTypeFontRasterizer::FaceFamily(const TFont32& font) {

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/FontRasterizer.h"
+#include "headless/GlyphCache.h"
 
 // Text natively: FreeType glyphs in monochrome, faces found through fontconfig. The
 // board's nine font names are mapped to Debian's free stand-ins (Arial to Liberation
@@ -11,7 +13,9 @@
 // text have alike measures. Sizes are points at 96 dots per inch.
 class FreeTypeFontRasterizer : public FontRasterizer {
  public:
-  FreeTypeFontRasterizer();  // throws Exception when FreeType cannot start
+  // Rasterised glyphs are kept up to glyphCacheBytes, the least recently used dropped
+  // first. Throws Exception when FreeType cannot start.
+  explicit FreeTypeFontRasterizer(std::size_t glyphCacheBytes = TGlyphCache::kDefaultBudget);
   ~FreeTypeFontRasterizer() override;
   FreeTypeFontRasterizer(const FreeTypeFontRasterizer&) = delete;
   FreeTypeFontRasterizer& operator=(const FreeTypeFontRasterizer&) = delete;
@@ -24,6 +28,8 @@ class FreeTypeFontRasterizer : public FontRasterizer {
   static std::string StandInFamily(std::u16string_view name);
   // The family of the face actually used for font.
   std::string FaceFamily(const TFont32& font);
+  // What the kept glyphs take, within the budget given at construction.
+  std::size_t GlyphCacheBytes() const;
 
  private:
   struct Impl;

@@ -35,12 +35,28 @@ TPaintHistory::TPaintHistory(TBitmap32& picture, TSendUndoRedo sendUndoRedo)
   }
 }
 
+// A bitmap of the picture's size, every pixel 0.
+TBitmap32 TPaintHistory::TakeSpare() {
+  if (spare_.empty()) return TBitmap32(picture_.Width(), picture_.Height(), clTransparent32);
+  TSpare spare = std::move(spare_.back());
+  spare_.pop_back();
+  spare.Bitmap.FillRect(spare.Touched, clTransparent32);
+  return std::move(spare.Bitmap);
+}
+
+void TPaintHistory::ClearRedo() {
+  for (std::size_t i = 0; i < redo_.size(); ++i) spare_.push_back({std::move(redo_[i]), redoTouched_[i]});
+  redo_.clear();
+  redoTouched_.clear();
+}
+
 TRect TPaintHistory::Undo(bool send) {
   if (!CanUndo()) return {};
   TBitmap32& newest = layers_.back();
-  redo_.emplace_back(newest.Width(), newest.Height(), clTransparent32);
+  redo_.push_back(TakeSpare());
   SwapContent(redo_.back(), newest);
-  MakeEmptyLayer(newest);
+  newest.DrawMode = TDrawMode::dmBlend;  // the spare's pixels are 0: the layer is empty
+  newest.MasterAlpha = 255;
   redoTouched_.push_back(touched_.back());
   touched_.back() = {};
   std::rotate(layers_.begin(), layers_.end() - 1, layers_.end());
@@ -54,6 +70,7 @@ TRect TPaintHistory::Redo(bool send) {
   if (!CanRedo()) return {};
   // Layer 0 is empty while lRedo holds entries: every undo put an emptied layer there.
   SwapContent(layers_.front(), redo_.back());
+  spare_.push_back({std::move(redo_.back()), {}});  // layer 0's pixels, all 0
   redo_.pop_back();
   touched_.front() = redoTouched_.back();
   redoTouched_.pop_back();

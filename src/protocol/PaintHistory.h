@@ -30,6 +30,9 @@ class TPaintHistory {
   const std::array<TBitmap32, kLayerCount>& HistoryLayers() const { return layers_; }
   const std::vector<TBitmap32>& lRedo() const { return redo_; }
   std::int32_t UndoCount() const { return undoCount_; }
+  // Outside these rectangles the layers' and lRedo's bitmaps have alpha 0.
+  const std::array<TRect, kLayerCount>& HistoryTouched() const { return touched_; }
+  const std::vector<TRect>& RedoTouched() const { return redoTouched_; }
 
   bool CanUndo() const { return redo_.size() < kMaxRedo && undoCount_ > 0; }
   bool CanRedo() const { return !redo_.empty(); }
@@ -41,10 +44,8 @@ class TPaintHistory {
   // Puts the last entry of lRedo back as the newest layer (taking the empty layer 0).
   // Nothing happens, and nothing is sent, unless CanRedo. Returns what changed, as Undo.
   TRect Redo(bool send);
-  void ClearRedo() {
-    redo_.clear();
-    redoTouched_.clear();
-  }
+  // Empties lRedo. Its bitmaps are kept, cleared, for the next undos.
+  void ClearRedo();
 
   // Makes operation the newest layer, blended with masterAlpha: the oldest layer is merged
   // into the picture for good (MergeLayer) and the others move down one place; UndoCount
@@ -55,7 +56,7 @@ class TPaintHistory {
   // Both CommitPreview (operation = the preview layer's bitmap) and CommitOperation (a
   // received command's bitmap) are this.
   void Commit(TBitmap32& operation, std::uint8_t masterAlpha);
-  // The same for an operation that is fully transparent (alpha 0) outside touched. Each
+  // The same for an operation that is 0 (fully transparent) outside touched. Each
   // layer remembers such a rectangle, so the merge of the oldest layer and the emptying
   // of the bitmap handed back cover only what that layer's operation touched: a small
   // operation costs little. On return operation is fully transparent (alpha 0), its
@@ -70,8 +71,18 @@ class TPaintHistory {
   TSendUndoRedo sendUndoRedo_;
   std::array<TBitmap32, kLayerCount> layers_;
   std::vector<TBitmap32> redo_;
-  // Per layer and per redo entry: outside this rectangle the bitmap has alpha 0.
+  // Per layer and per redo entry: outside this rectangle the bitmap is 0.
   std::array<TRect, kLayerCount> touched_{};
   std::vector<TRect> redoTouched_;
+  // Bitmaps kept for the next undos, each 0 outside its rectangle, cleared when taken: an
+  // undo clears what the bitmap's last operation touched instead of making and clearing
+  // a new one. With lRedo they never hold more than kMaxRedo bitmaps.
+  struct TSpare {
+    TBitmap32 Bitmap;
+    TRect Touched;
+  };
+  std::vector<TSpare> spare_;
+
+  TBitmap32 TakeSpare();
   std::int32_t undoCount_ = 0;
 };

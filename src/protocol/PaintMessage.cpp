@@ -36,10 +36,38 @@ std::vector<std::u16string_view> SplitCommands(std::u16string_view payload) {
   }
 }
 
+namespace {
+
+constexpr std::u16string_view kPrivatePrefix = u"&";
+constexpr std::u16string_view kAmpersandChannelPrefix = u"& ";
+
+}  // namespace
+
+std::u16string ChannelBoardKey(std::u16string_view channel) {
+  std::u16string key;
+  if (channel.starts_with(kPrivatePrefix)) key = kAmpersandChannelPrefix;
+  return key.append(channel);
+}
+
+std::u16string PrivateBoardKey(std::u16string_view user) {
+  return std::u16string(kPrivatePrefix).append(user);
+}
+
+TBoardDestination BoardDestination(std::u16string_view key) {
+  if (key.starts_with(kAmpersandChannelPrefix)) return {false, key.substr(kAmpersandChannelPrefix.size())};
+  if (key.starts_with(kPrivatePrefix)) return {true, key.substr(kPrivatePrefix.size())};
+  return {false, key};
+}
+
+std::u16string_view HostTabKey(std::u16string_view key) {
+  return key.starts_with(kAmpersandChannelPrefix) ? key.substr(kAmpersandChannelPrefix.size()) : key;
+}
+
 void SendPaintCommand(std::u16string_view key, std::u16string_view command, const TPaintPoster& poster) {
   const std::u16string text = WrapPaintCommand(command);
-  if (!key.empty() && key.front() == u'&')
-    poster.PostPrivate(key.substr(1), text);
+  const TBoardDestination destination = BoardDestination(key);
+  if (destination.IsPrivate)
+    poster.PostPrivate(destination.Name, text);
   else
-    poster.PostToChannel(key, text);
+    poster.PostToChannel(destination.Name, text);
 }

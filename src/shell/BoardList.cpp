@@ -6,6 +6,7 @@ ListedBoard::ListedBoard(std::unique_ptr<BoardWindow> window, TdmCommonGraphics&
                          platform::Timers* timers)
     : window_(std::move(window)), timers_(timers, *this) {
   services.View = window_.get();
+  services.Choosers = window_->Choosers();
   services.Timers = timers != nullptr ? &timers_ : nullptr;
   form_ = std::make_unique<TfmPictavo>(graphics, std::move(services));
   window_->Attach(*form_);

@@ -9,6 +9,7 @@
 #include "engine/ErrorReport.h"
 #include "engine/Exception.h"
 #include "engine/Guarded.h"
+#include "protocol/PaintMessage.h"
 #include "shell/SettingsFileBoardSettings.h"
 
 namespace {
@@ -117,6 +118,7 @@ void Plugin::Stop() {
 
   // A start that failed early left no list.
   if (boardList_) {
+    if (boardSettings_) boardSettings_->HoldWrites();
     boardList_->FreeAll();
     boardList_.reset();
   }
@@ -165,16 +167,30 @@ void Plugin::SelectActiveBoard(std::optional<std::u16string> key) {
   activeChatWindow_ = FirstChild(hostPanel_, HostClass::ChatView, true);
   activeKey_ = key ? std::move(*key) : host_.GetActiveKey();
   if (!boardList_) return;
+  TfmPictavo* shown = ActiveTabBoard();
   for (std::size_t i = 0; i < boardList_->Count(); ++i) {
     TfmPictavo& board = boardList_->At(i).Form();
-    if (board.BoardKey != activeKey_) {
-      board.SetVisible(false);
-      continue;
-    }
-    // A board keeps the chat view it was first docked over.
-    if (board.ChatWindow == 0) board.ChatWindow = activeChatWindow_;
-    board.SetVisible(true);
+    if (&board != shown) board.SetVisible(false);
   }
+  if (shown == nullptr) return;
+  // A board keeps the chat view it was first docked over.
+  if (shown->ChatWindow == 0) shown->ChatWindow = activeChatWindow_;
+  shown->SetVisible(true);
+}
+
+TfmPictavo* Plugin::ActiveTabBoard() {
+  // The host names a channel "&bob" and the conversation with bob alike: when both have a
+  // board, the one docked over the chat view on screen is the tab's, else one not docked yet.
+  TfmPictavo* first = nullptr;
+  TfmPictavo* undocked = nullptr;
+  for (std::size_t i = 0; i < boardList_->Count(); ++i) {
+    TfmPictavo& board = boardList_->At(i).Form();
+    if (HostTabKey(board.BoardKey) != activeKey_) continue;
+    if (activeChatWindow_ != 0 && board.ChatWindow == activeChatWindow_) return &board;
+    if (first == nullptr) first = &board;
+    if (undocked == nullptr && board.ChatWindow == 0) undocked = &board;
+  }
+  return undocked != nullptr ? undocked : first;
 }
 
 void Plugin::HostPanelSize(std::int32_t& width, std::int32_t& height) {

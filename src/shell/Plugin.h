@@ -69,6 +69,8 @@ class Plugin {
   // without one, from the host; then shows the board of that tab (docking it over the
   // visible chat view when it has none yet) and hides every other board.
   void SelectActiveBoard(std::optional<std::u16string> key);
+  // The board of the tab on screen (ActiveKey, ActiveChatWindow), or null.
+  TfmPictavo* ActiveTabBoard();
 
   // The width and height of HostPanel's window rectangle; 0 and 0 when it cannot be read.
   void HostPanelSize(std::int32_t& width, std::int32_t& height);

@@ -36,7 +36,11 @@ ListedBoard* Plugin::OpenBoard(const std::u16string& key, platform::WindowHandle
   form.Poster.PostPrivate = [this](std::u16string_view user, std::u16string_view text) {
     host_.PostPrivate(user, text);
   };
-  if (chatWindow == 0 && key == activeKey_) chatWindow = activeChatWindow_;
+  // Another board of the same tab (a channel "&bob" beside the conversation with bob) may
+  // already be docked over the chat view on screen.
+  if (chatWindow == 0 && HostTabKey(key) == activeKey_ &&
+      (activeChatWindow_ == 0 || !FindBoardByChatWindow(activeChatWindow_)))
+    chatWindow = activeChatWindow_;
   form.ChatWindow = chatWindow;
   if (chatWindow != 0) form.SetVisible(true);
   board->Sync();
@@ -83,17 +87,17 @@ bool Plugin::IsRelaySender(const std::u16string& key, const std::u16string& addr
 void Plugin::ChannelMessage(const ChannelMessageEvent& event) {
   // The own drawings were drawn when they were made.
   if (event.sender == ownUserName_) return;
-  ListedBoard* board = FindBoard(event.channel);
+  ListedBoard* board = FindBoard(ChannelBoardKey(event.channel));
   if (board == nullptr || event.kind != PlainMessageKind) return;
   board->Form().ApplyPaintMessage(event.text);
 }
 
 void Plugin::PrivateMessage(const PrivateMessageEvent& event) {
-  std::u16string key = u"&" + event.sender;
+  std::u16string key = PrivateBoardKey(event.sender);
   const bool relay = IsRelaySender(key, event.address);
   if (relay) {
     host_.NotifyRelaySender(key);
-    key = PaintChannel();
+    key = ChannelBoardKey(PaintChannel());
   }
   if (event.kind != PlainMessageKind || !IsPaintMessage(event.text)) return;
   ListedBoard* board = FindBoard(key);
@@ -105,11 +109,11 @@ void Plugin::PrivateMessage(const PrivateMessageEvent& event) {
 
 void Plugin::ChannelJoined(const std::u16string& channel) {
   if (channel != PaintChannel()) return;
-  OpenBoard(channel, 0);
+  OpenBoard(ChannelBoardKey(channel), 0);
   SelectActiveBoard(std::nullopt);
 }
 
 void Plugin::ChannelLeft(const std::u16string& channel) {
-  if (ListedBoard* board = FindBoard(channel)) CloseBoard(*board);
+  if (ListedBoard* board = FindBoard(ChannelBoardKey(channel))) CloseBoard(*board);
   if (boardList_->Empty()) dmCommonGraphics_.reset();
 }

@@ -9,7 +9,9 @@
 // are not part of it; empty entries match nothing.
 bool ListedAddress(std::u16string_view list, std::u16string_view address);
 
-// The sender's key ("&" + name) names the relay bot, or its address is a listed one.
-// An empty bot name names nobody.
+// The sender's address is a listed one; or, while no address is listed, its key ("&" +
+// name) names the relay bot. A nick is anybody's to take on most networks: once the
+// bot's addresses are known, the name alone no longer puts drawings on the channel's
+// board. An empty bot name names nobody.
 bool IsRelaySender(std::u16string_view key, std::u16string_view address, std::u16string_view prompterName,
                    std::u16string_view prompterAddresses);

@@ -20,4 +20,6 @@ void SettingsFileBoardSettings::WriteBool(std::u16string_view section, std::u16s
   file_.WriteBool(section, key, value);
 }
 
-void SettingsFileBoardSettings::UpdateFile() { file_.UpdateFile(); }
+void SettingsFileBoardSettings::UpdateFile() {
+  if (!holdWrites_) file_.UpdateFile();
+}

@@ -2,6 +2,7 @@
 
 #include "engine/Exception.h"
 #include "win32/OwnModule.h"
+#include "win32/VisualStyles.h"
 #include "win32/WideText.h"
 #include "win32/FloatControl.h"
 
@@ -69,6 +70,7 @@ void ModalDialog::RunModal(const std::vector<WORD>& dialogTemplate, std::u16stri
   ThreadWindowsDisabled disabled;
   disabled_ = &disabled;
   closed_ = false;
+  const VisualStylesScope styles;
   const INT_PTR result = DialogBoxIndirectParamW(OwnModule(), reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()),
                                                  nullptr, &DialogProc, reinterpret_cast<LPARAM>(this));
   disabled_ = nullptr;

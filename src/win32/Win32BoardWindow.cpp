@@ -1,5 +1,6 @@
 #include "win32/Win32BoardWindow.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "engine/Exception.h"
 #include "win32/FloatControl.h"
 #include "win32/OwnModule.h"
+#include "win32/VisualStyles.h"
 #include "win32/WideText.h"
 #include "win32/Win32Clipboard.h"
 #include "win32/Win32FileDialogs.h"
@@ -112,6 +114,7 @@ bool IsButtonUp(UINT m) {
 
 Win32BoardWindow::Win32BoardWindow(HWND parent) {
   if (parent == nullptr) return;
+  const VisualStylesScope styles;
   RegisterClasses();
   form_ = CreateWindowExW(0, kFormClass, L"Pictavo", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent,
                           nullptr, OwnModule(), this);
@@ -133,6 +136,10 @@ HWND Win32BoardWindow::Child(const wchar_t* className, HWND parent) {
 Win32BoardWindow::~Win32BoardWindow() {
   // The board is going: messages sent while the windows are destroyed find none.
   board_ = nullptr;
+  // Our cursors go with this window: none may be on screen then.
+  for (const auto& [id, cursor] : cursors_)
+    if (GetCursor() == cursor.get()) ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+  bars_.reset();
   if (form_ != nullptr) DestroyWindow(form_);
 }
 
@@ -144,6 +151,12 @@ void Win32BoardWindow::Attach(TfmPictavo& board) {
   board.sScrollBox.HorzScrollBar.Size = GetSystemMetrics(SM_CYHSCROLL);
   board.sScrollBox.VertScrollBar.Size = GetSystemMetrics(SM_CXVSCROLL);
   board.sScrollBox.UpdateScrollBars();
+  if (tools_ != nullptr && colors_ != nullptr) {
+    bars_ = std::make_unique<Win32ToolBars>(tools_, colors_, board, [this] { Sync(); });
+    // The bars' controls are windows of the system's classes: a subclass shows their keys
+    // to the board first.
+    for (HWND bar : {tools_, colors_}) EnumChildWindows(bar, PreviewKeysOf, reinterpret_cast<LPARAM>(this));
+  }
 }
 
 void Win32BoardWindow::Sync() {
@@ -161,6 +174,7 @@ void Win32BoardWindow::Sync() {
   if (b.Visible && !wasShown) SetWindowPos(form_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   Place(tools_, b.sPTools.BoundsRect(), b.sPTools.Visible);
   Place(colors_, b.sPColors.BoundsRect(), b.sPColors.Visible);
+  if (bars_) bars_->Sync();
   Place(splitter_, b.sSplitter.BoundsRect(), b.sSplitter.Visible);
   Place(scroll_, b.sScrollBox.BoundsRect(), b.sScrollBox.Visible);
   MirrorScrollBars();
@@ -232,9 +246,12 @@ void Win32BoardWindow::Scroll(TScrollBarKind bar, WPARAM request) {
   MirrorScrollBars();
 }
 
+HWND Win32BoardWindow::WindowOf(const TControl& control) const { return bars_ ? bars_->WindowOf(control) : nullptr; }
+
 void Win32BoardWindow::SetFocus(const TControl& control) {
-  if (board_ != nullptr && &control == &board_->iDrawArea && area_ != nullptr && IsWindowVisible(area_))
-    ::SetFocus(area_);
+  if (board_ == nullptr) return;
+  HWND window = &control == &board_->iDrawArea ? area_ : WindowOf(control);
+  if (window != nullptr && IsWindowVisible(window)) ::SetFocus(window);
 }
 
 void Win32BoardWindow::SetMouseCapture(const TControl& control) {
@@ -266,13 +283,12 @@ void Win32BoardWindow::CopyToClipboard(const TBitmap32& picture) {
 }
 
 void Win32BoardWindow::LoadToolCursor(std::int32_t id, std::u16string_view resourceName) {
-  const std::u16string name(resourceName);
-  // Cursors loaded this way are shared: the system frees them.
-  if (HCURSOR cursor = ::LoadCursorW(OwnModule(), Wide(name))) cursors_[id] = cursor;
+  // The tools' cursors are made from the board's art; the library carries no cursor resources.
+  if (UniqueIcon cursor = CreateToolCursor(resourceName)) cursors_[id] = std::move(cursor);
 }
 
 HCURSOR Win32BoardWindow::CursorFor(std::int32_t id) const {
-  if (auto it = cursors_.find(id); it != cursors_.end()) return it->second;
+  if (auto it = cursors_.find(id); it != cursors_.end()) return it->second.get();
   switch (id) {
     case Cursors::crCross:
       return ::LoadCursorW(nullptr, IDC_CROSS);
@@ -326,11 +342,14 @@ LRESULT Win32BoardWindow::Message(HWND window, UINT message, WPARAM wParam, LPAR
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
   } else if (board_ != nullptr && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR)) {
     return KeyMessage(window, message, wParam, lParam);
+  } else if (bars_ && (window == tools_ || window == colors_)) {
+    // What a button's handler leaves to the framework is shown, as for the keys.
+    LRESULT result = 0;
+    bool handled = false;
+    RunHandler([&] { handled = bars_->BarMessage(message, wParam, lParam, result); });
+    if (handled) return result;
   } else if (window == area_) {
     return DrawAreaMessage(message, wParam, lParam);
-  } else if (window == tools_ && board_ != nullptr && message == WM_LBUTTONUP) {
-    RunHandler([&] { board_->ToolBarClick(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); });
-    return 0;
   } else if (window == scroll_) {
     return ScrollBoxMessage(message, wParam, lParam);
   } else if (window == splitter_) {
@@ -402,6 +421,12 @@ LRESULT Win32BoardWindow::DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lP
 }
 
 LRESULT Win32BoardWindow::KeyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  wParam = PreviewKey(message, wParam);
+  if (wParam == 0) return 0;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+WPARAM Win32BoardWindow::PreviewKey(UINT message, WPARAM wParam) {
   // The form sees every key before the window with the focus (KeyPreview): that window
   // gets the key as the handler leaves it, none when it was taken (0).
   RunHandler([&] {
@@ -415,8 +440,8 @@ LRESULT Win32BoardWindow::KeyMessage(HWND window, UINT message, WPARAM wParam, L
       wParam = key;
     }
   });
-  if (wParam == 0) return 0;
-  return DefWindowProcW(window, message, wParam, lParam);
+  Sync();
+  return wParam;
 }
 
 void Win32BoardWindow::RunHandler(const std::function<void()>& handler) {
@@ -427,7 +452,6 @@ void Win32BoardWindow::RunHandler(const std::function<void()>& handler) {
     // shown to the user, as the framework shows an error nobody handled.
     ShowMessage(e.Message());
   }
-  Sync();
 }
 
 LRESULT Win32BoardWindow::SplitterMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -459,6 +483,29 @@ LRESULT Win32BoardWindow::SplitterMessage(UINT message, WPARAM wParam, LPARAM lP
   }
   Sync();
   return 0;
+}
+
+BOOL CALLBACK PreviewKeysOf(HWND control, LPARAM self) {
+  FloatControlScope floatControl;
+  SetWindowSubclass(control, KeyPreviewProc, 1, static_cast<DWORD_PTR>(self));
+  return TRUE;
+}
+
+LRESULT CALLBACK KeyPreviewProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                DWORD_PTR self) {
+  FloatControlScope floatControl;
+  try {
+    auto* window = reinterpret_cast<Win32BoardWindow*>(self);
+    if (message == WM_NCDESTROY) {
+      RemoveWindowSubclass(control, KeyPreviewProc, id);
+    } else if (window->Attached() && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR)) {
+      wParam = window->PreviewKey(message, wParam);
+      if (wParam == 0) return 0;
+    }
+  } catch (...) {
+    // Nothing may unwind into user32.
+  }
+  return DefSubclassProc(control, message, wParam, lParam);
 }
 
 std::unique_ptr<BoardWindow> Win32BoardWindows::Create(platform::WindowHandle parent) {

@@ -9,6 +9,9 @@
 #include "board/BoardWindows.h"
 #include "board/Controls.h"
 #include "engine/Bitmap32.h"
+#include "win32/Win32Art.h"
+#include "win32/Win32ImageChooser.h"
+#include "win32/Win32ToolBars.h"
 
 // The board as a real window: a borderless child of the host panel with the tool bar, the
 // scroll box holding the 800 x 600 drawing area, the colour bar and the splitter, each a
@@ -27,6 +30,7 @@ class Win32BoardWindow : public BoardWindow {
   void Attach(TfmPictavo& board) override;
   void Sync() override;
   void SetFocus(const TControl& control) override;
+  BoardChoosers* Choosers() override { return &choosers_; }
   void LoadToolCursor(std::int32_t id, std::u16string_view resourceName) override;
   void Repaint(const TControl& control) override;
   void ReapplySkin() override {}
@@ -43,11 +47,17 @@ class Win32BoardWindow : public BoardWindow {
   HWND DrawArea() const { return area_; }
   HWND ScrollBox() const { return scroll_; }
   HWND Splitter() const { return splitter_; }
+  // The window of a control of the bars, null for none.
+  HWND WindowOf(const TControl& control) const;
   // The picture point at the scroll box's top-left corner (the model's scroll position).
   POINT ScrollPosition() const;
 
   // The window procedure of all the board's windows.
   LRESULT Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // A key for any of the board's windows, shown to the board first: returns the key as it
+  // goes on to the window (0: taken).
+  WPARAM PreviewKey(UINT message, WPARAM wParam);
+  bool Attached() const { return board_ != nullptr; }
 
  private:
   HWND Child(const wchar_t* className, HWND parent);
@@ -55,7 +65,7 @@ class Win32BoardWindow : public BoardWindow {
   LRESULT DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT SplitterMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT KeyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  // Runs a handler of the board, shows the message of an Exception it lets out, syncs.
+  // Runs a handler of the board and shows the message of an Exception it lets out.
   void RunHandler(const std::function<void()>& handler);
   void PaintPicture();
   void MirrorScrollBars();
@@ -73,7 +83,10 @@ class Win32BoardWindow : public BoardWindow {
   std::uint32_t shownChanges_ = 0;
   TBitmap32 shown_;  // the composed picture as last painted
   std::u16string windowKey_;
-  std::map<std::int32_t, HCURSOR> cursors_;
+  std::map<std::int32_t, UniqueIcon> cursors_;
+  std::unique_ptr<Win32ToolBars> bars_;
+  Win32ImageChooser choosers_{[this](const TControl& c) { return bars_ ? bars_->WindowOf(c) : nullptr; },
+                              [this] { return form_; }};
 };
 
 class Win32BoardWindows : public BoardWindows {
@@ -82,3 +95,6 @@ class Win32BoardWindows : public BoardWindows {
 };
 
 LRESULT CALLBACK BoardWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The subclass of the bars' controls that hands their keys to PreviewKey first.
+BOOL CALLBACK PreviewKeysOf(HWND control, LPARAM self);
+LRESULT CALLBACK KeyPreviewProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);

@@ -69,6 +69,11 @@ class FileStore final : public platform::FileStore {
     const std::wstring target = WidePath(path);
     const std::size_t slash = target.find_last_of(L"\\/");
     const std::wstring folder = slash == target.npos ? L"." : target.substr(0, slash + 1);
+    // A read-only file stays as it is: Windows refuses to move over one, and Wine must not
+    // replace it either.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+      Fail(u"Не удалось записать файл", path, ERROR_ACCESS_DENIED);
     // A unique name, so two host processes sharing the folder never write one temporary file.
     wchar_t temporary[MAX_PATH + 16] = {};
     if (GetTempFileNameW(folder.c_str(), L"pct", 0, temporary) == 0) Fail(u"Не удалось записать файл", path, GetLastError());

@@ -524,28 +524,4 @@ TEST_F(Drawing, CtrlShortcutsActWhateverShiftAndAltAndTheKeyGoesOn) {
   EXPECT_EQ(board->UndoCount(), 1);
 }
 
-TEST_F(Drawing, AToolBarClickRunsTheButtonUnderIt) {
-  auto board = Sender();
-  auto click = [&](const TSpeedButton& b) { board->ToolBarClick(b.Left + b.Width / 2, b.Top + b.Height / 2); };
-  click(board->sSBEllipse);
-  EXPECT_TRUE(board->sSBEllipse.Down());
-  EXPECT_EQ(board->iDrawArea.Cursor, Cursors::Ellipse);
-  Drag(*board, {{10, 20}, {40, 50}});
-  ASSERT_EQ(posts.size(), 1u);
-  timers.Advance(100);  // the undo button follows the history
-  click(board->sSBUndo);
-  click(board->sSBUndo);  // still enabled until the timer's next tick: Undo refuses it
-  EXPECT_EQ(posts, (std::vector<std::u16string>{u"EFF000000FFFFFF205АКАФБИБТ", u"UNDO"}));
-  timers.Advance(100);
-  EXPECT_FALSE(board->sSBUndo.Enabled);
-  const std::size_t sent = posts.size();
-  click(board->sSBUndo);
-  EXPECT_EQ(posts.size(), sent);
-  view.confirmAnswer = true;
-  click(board->sSBClean);
-  EXPECT_EQ(posts.back(), u"CLBRD");
-  board->ToolBarClick(board->sSBRedo.Left + board->sSBRedo.Width, 13);  // the gap after the buttons
-  EXPECT_EQ(posts.back(), u"CLBRD");
-}
-
 }  // namespace

@@ -58,8 +58,8 @@ foreach(scenario board_channel board_private board_relay board_splitter every_co
   pictavo_e2e(${scenario} Pictavo)
 endforeach()
 # The host's windows: the menu item in the host's pop-up menu, boards that follow their
-# chat views.
-foreach(scenario menu_item chat_views)
+# chat views; the board's bars under the real mouse.
+foreach(scenario menu_item chat_views board_tools board_chooser)
   pictavo_e2e(${scenario} Pictavo)
 endforeach()
 # Drawing with the real mouse and keyboard: each gesture's command posted, the shortcuts,
@@ -67,3 +67,24 @@ endforeach()
 foreach(scenario draw_pencil draw_tools draw_edit)
   pictavo_e2e(${scenario} Pictavo)
 endforeach()
+
+# Several participants over a real IRC server (InspIRCd on loopback, started and stopped by
+# run-together.sh), with the relay bot of the native build: each scenario folder holds one
+# script per participant. Twice, like every scenario: the second run plays hosts built by
+# another compiler.
+set(PICTAVO_RELAY ${CMAKE_SOURCE_DIR}/build/native/tools/pictavo-relay
+    CACHE FILEPATH "The relay bot (a native program) that the scenarios of several participants start")
+function(pictavo_together name scenario)
+  set(runner bash ${E2E_DIR}/together/run-together.sh --testhost $<TARGET_FILE:testhost>
+             --plugin $<TARGET_FILE:Pictavo> --relay ${PICTAVO_RELAY} --scenario ${E2E_DIR}/together/${scenario})
+  get_property(offset GLOBAL PROPERTY PICTAVO_E2E_OFFSET)
+  add_test(NAME e2e_${name} COMMAND ${runner} ${ARGN})
+  add_test(NAME e2e_${name}_stack${offset} COMMAND ${runner} ${ARGN} -- --stack-offset ${offset} --fpu 1332)
+  set_tests_properties(e2e_${name} e2e_${name}_stack${offset} PROPERTIES TIMEOUT 300)
+  math(EXPR offset "${offset} % 12 + 4")
+  set_property(GLOBAL PROPERTY PICTAVO_E2E_OFFSET ${offset})
+endfunction()
+pictavo_together(together draw)
+pictavo_together(together_linked draw --servers 2)
+# What ./run.sh --together shows, with the flood limits of a public network.
+pictavo_together(together_demo demo --flood demo -- --screenshot ${CMAKE_CURRENT_BINARY_DIR}/together.png)

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "EngineReference.h"
+#include "engine/Bezier.h"
 #include "engine/Blend.h"
 #include "engine/CommonGraphics.h"
 #include "engine/PaintMask.h"
@@ -41,8 +42,8 @@ TBitmap32 RandomBitmap(std::mt19937& rng, int w, int h, bool grey) {
 }
 
 // A pen as the builders make it (white, alpha coverage), or in any colours.
-TBitmap32 RandomPen(std::mt19937& rng, bool white) {
-  const int w = Between(rng, 1, 16), h = Between(rng, 1, 16);
+TBitmap32 RandomPen(std::mt19937& rng, bool white, int maxSide = 16) {
+  const int w = Between(rng, 1, maxSide), h = Between(rng, 1, maxSide);
   TBitmap32 pen = RandomBitmap(rng, w, h, false);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -93,6 +94,34 @@ TEST_P(Differential, SweepSegment) {
   }
 }
 
+// The pen tips of every size a command can carry, each on one seeded segment over a mask
+// already partly covered (as a stroke's later segments find it), partly off the mask; and
+// white pens of any shape, holes included, beside them.
+TEST_P(Differential, SweepSegmentEveryPenSize) {
+  std::mt19937 rng(5);
+  const TdmCommonGraphics engine;
+  for (int size = 1; size <= 255; ++size) {
+    TMyBitmap32 pen;
+    engine.SetPen(pen, size);
+    if (size % 4 == 1) static_cast<TBitmap32&>(pen) = RandomPen(rng, true, size);
+    if (size % 4 == 3) {
+      // Faint, with a small opaque block: pixels the block passes only a few times.
+      pen.Clear(Gray32(255, std::uint8_t(Between(rng, 0, 40))));
+      const int block = Between(rng, 1, 9), at = Between(rng, 0, size - 1);
+      pen.FillRect({at, at, at + block, at + block}, clWhite32);
+    }
+    const int w = Between(rng, 40, 160), h = Between(rng, 40, 160);
+    TBitmap32 fast = RandomBitmap(rng, w, h, size % 3 != 0), plain = fast;
+    if (size % 2 == 0) fast.FillRect({0, 0, w / 2, h}, clWhite32), plain = fast;
+    const TPoint a = RandomPoint(rng, w, h);
+    const TPoint b = size % 7 == 0 ? a : TPoint{a.X + Between(rng, -25, 25), a.Y + Between(rng, -25, 25)};
+    SweepSegment(fast, pen, a, b);
+    reference::SweepSegment(plain, pen, a, b);
+    ASSERT_TRUE(SameImage(fast, plain)) << "pen " << pen.Width() << " x " << pen.Height() << " from (" << a.X << ", "
+                                        << a.Y << ") to (" << b.X << ", " << b.Y << ") on " << w << " x " << h;
+  }
+}
+
 // The step-by-step sweep blends the pixels of one mask pixel in another order than line
 // by line; with white pens that moves a channel by rounding only.
 TEST_P(Differential, SweepOrderChangesOnlyRounding) {
@@ -137,7 +166,10 @@ TEST_P(Differential, DrawBitmap) {
     TBitmap32 layer = RandomBitmap(rng, Between(rng, 1, 130), Between(rng, 1, 70), false);
     for (int y = 0; y < layer.Height(); ++y)  // runs of clear and of opaque pixels too
       for (int x = 0; x < layer.Width(); ++x)
-        if ((x / 4 + y) % 3 == 0) layer.Pixel(x, y) &= run % 2 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+        if ((x / 4 + y) % 3 == 0) {
+          TColor32& p = layer.Pixel(x, y);
+          p = run % 2 ? p & 0x00FFFFFFu : p | 0xFF000000u;
+        }
     layer.DrawMode = run % 5 == 0 ? TDrawMode::dmOpaque : TDrawMode::dmBlend;
     layer.MasterAlpha = static_cast<std::uint8_t>(run % 4 == 0 ? 255 : rng());
     const TRect at{Between(rng, -20, w), Between(rng, -20, h), 0, 0};
@@ -147,6 +179,41 @@ TEST_P(Differential, DrawBitmap) {
     ASSERT_TRUE(SameImage(fast, plain)) << "run " << run << ": layer " << layer.Width() << " x " << layer.Height()
                                         << " at (" << at.Left << ", " << at.Top << "), master "
                                         << int(layer.MasterAlpha);
+  }
+}
+
+// A filled ellipse is painted opaque over its fill spans: the plain way clears the mask,
+// draws the ellipse and paints the output through all of it. Colours, textures (an empty
+// one too), boxes cut by the picture's edges or off it, mask and output left dirty.
+TEST_P(Differential, FilledEllipsePaintedOverItsSpans) {
+  TdmCommonGraphics engine;  // for this test only: others need there to be no engine
+  std::mt19937 rng(8);
+  for (int run = 0; run < kRuns; ++run) {
+    const int w = Between(rng, 1, 300), h = Between(rng, 1, 200);
+    TTexture fill;
+    if (run % 3 == 0)
+      fill.SetColor(rng());
+    else
+      fill.AssignTexture(run % 7 == 1 ? TBitmap32()
+                                      : RandomBitmap(rng, Between(rng, 1, 90), Between(rng, 1, 60), false));
+    const TPoint a = RandomPoint(rng, w, h), b = RandomPoint(rng, w, h);
+    if (a.X == b.X || a.Y == b.Y) continue;
+    const TRect box{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+    TBitmap32 dst = RandomBitmap(rng, w, h, false), mask = RandomBitmap(rng, w, h, true);
+    const TBitmap32 before = dst;
+    const TRect touched = engine.DrawFigure(a.X, a.Y, b.X, b.Y, dst, mask, true, Between(rng, 0, 20), 0, fill, fill);
+    TBitmap32 plainMask(w, h, clBlack32), plainDst(w, h, clTransparent32);
+    const TRect plainTouched = DrawEllipse(plainMask, ToFixedRect(box), clWhite32);
+    const TRect area = Intersect({box.Left - 1, box.Top - 1, box.Right + 1, box.Bottom + 1}, plainDst.BoundsRect());
+    for (int y = area.Top; y < area.Bottom; ++y)  // an empty texture keeps the colours there
+      for (int x = area.Left; x < area.Right; ++x) plainDst.Pixel(x, y) = before.Pixel(x, y);
+    reference::PaintThroughMask(plainDst, plainMask, fill, area);
+    const std::string where = "run " + std::to_string(run) + ": box " + std::to_string(box.Left) + "," +
+                              std::to_string(box.Top) + " " + std::to_string(box.Right) + "," +
+                              std::to_string(box.Bottom) + " on " + std::to_string(w) + " x " + std::to_string(h);
+    ASSERT_TRUE(SameImage(mask, plainMask)) << where;
+    ASSERT_TRUE(SameImage(dst, plainDst)) << where;
+    ASSERT_EQ(touched, plainTouched) << where;
   }
 }
 

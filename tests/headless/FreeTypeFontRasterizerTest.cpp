@@ -4,6 +4,7 @@
 
 #include "engine/CommonGraphics.h"
 #include "headless/FreeTypeFontRasterizer.h"
+#include "support/ImageCompare.h"
 #include "support/TextTestSupport.h"
 
 namespace {
@@ -113,6 +114,56 @@ TEST_F(FreeTypeText, DrawTextSmoothsAndPlacesTheCaret) {
     }
   EXPECT_GT(partial, 200);
   EXPECT_GT(full255, 200);
+}
+
+}  // namespace
+
+namespace {
+
+TGlyph GlyphOfBytes(std::size_t bytes) {
+  TGlyph g;
+  g.Bits.assign(bytes, 1);
+  return g;
+}
+
+TEST(GlyphCache, DropsTheLeastRecentlyUsedBeyondItsBudget) {
+  TGlyphCache cache(3 * (1000 + 96));
+  const TGlyphKey a{1, 20, U'a'}, b{1, 20, U'b'}, c{1, 20, U'c'}, d{1, 20, U'd'}, bigger{1, 40, U'a'};
+  cache.Add(a, GlyphOfBytes(1000));
+  cache.Add(b, GlyphOfBytes(1000));
+  cache.Add(c, GlyphOfBytes(1000));
+  ASSERT_NE(cache.Find(a), nullptr);  // a is now the most recently used, b the least
+  cache.Add(d, GlyphOfBytes(1000));
+  EXPECT_EQ(cache.Find(b), nullptr);
+  EXPECT_NE(cache.Find(a), nullptr);
+  EXPECT_NE(cache.Find(c), nullptr);
+  EXPECT_EQ(cache.Find(bigger), nullptr);  // another size is another glyph
+  EXPECT_EQ(cache.Size(), 3u);
+  // A glyph over the whole budget is kept alone.
+  EXPECT_EQ(cache.Add(bigger, GlyphOfBytes(5000)).Bits.size(), 5000u);
+  EXPECT_EQ(cache.Size(), 1u);
+  EXPECT_EQ(cache.Bytes(), 5000u + 96);
+}
+
+// Glyphs dropped and rasterised again draw what the kept ones draw, and the cache of a
+// long run of distinct characters stays within its budget.
+TEST(FreeTypeGlyphCache, DroppedGlyphsDrawAlikeWithinTheBudget) {
+  constexpr std::size_t kBudget = 64 << 10;
+  FreeTypeFontRasterizer small(kBudget), large;
+  std::u16string line;
+  for (char16_t c = u'!'; c <= u'~'; ++c) line += c;
+  for (char16_t c = u'\u0410'; c <= u'\u044F'; ++c) line += c;
+  for (int size : {12, 40, 72})
+    for (int pass = 0; pass < 2; ++pass) {
+      const TFont32 font = Font(u"Arial", size);
+      TBitmap32 kept(4000, 200, clTransparent32), dropped = kept;
+      large.RenderText(font, line, kept, 0, 0);
+      small.RenderText(font, line, dropped, 0, 0);
+      ASSERT_TRUE(SameImage(dropped, kept)) << size << " points, pass " << pass;
+      EXPECT_EQ(small.MeasureText(font, line).Width, large.MeasureText(font, line).Width);
+      EXPECT_LE(small.GlyphCacheBytes(), kBudget);
+    }
+  EXPECT_GT(large.GlyphCacheBytes(), kBudget);
 }
 
 }  // namespace

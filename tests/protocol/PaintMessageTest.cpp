@@ -55,7 +55,34 @@ TEST(PaintMessage, SendGoesToTheChannelOrPrivately) {
   SendPaintCommand(u"pictavo", u"UNDO", poster);
   SendPaintCommand(u"&Боб", u"REDO", poster);
   SendPaintCommand(u"a&b", u"CLBRD", poster);
-  EXPECT_EQ(posts, (std::vector<std::u16string>{u"channel pictavo: [url=UNDO]paint[/url]",
-                                                u"private Боб: [url=REDO]paint[/url]",
-                                                u"channel a&b: [url=CLBRD]paint[/url]"}));
+  SendPaintCommand(ChannelBoardKey(u"&bob"), u"UNDO", poster);
+  EXPECT_EQ(posts, (std::vector<std::u16string>{
+                       u"channel pictavo: [url=UNDO]paint[/url]", u"private Боб: [url=REDO]paint[/url]",
+                       u"channel a&b: [url=CLBRD]paint[/url]", u"channel &bob: [url=UNDO]paint[/url]"}));
+}
+
+TEST(PaintMessage, BoardKeysOfChannelsAndConversationsNeverMeet) {
+  struct Case {
+    std::u16string key;
+    bool isPrivate;
+    std::u16string name, hostTab;
+  } cases[] = {
+      {ChannelBoardKey(u"pictavo"), false, u"pictavo", u"pictavo"},
+      {ChannelBoardKey(u"#&x"), false, u"#&x", u"#&x"},
+      {ChannelBoardKey(u"&bob"), false, u"&bob", u"&bob"},
+      {ChannelBoardKey(u"& bob"), false, u"& bob", u"& bob"},
+      {ChannelBoardKey(u"&"), false, u"&", u"&"},
+      {PrivateBoardKey(u"bob"), true, u"bob", u"&bob"},
+      {PrivateBoardKey(u"&bob"), true, u"&bob", u"&&bob"},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const TBoardDestination destination = BoardDestination(c.key);
+    EXPECT_EQ(destination.IsPrivate, c.isPrivate) << i;
+    EXPECT_EQ(destination.Name, c.name) << i;
+    EXPECT_EQ(HostTabKey(c.key), c.hostTab) << i;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(c.key, cases[j].key) << i << " " << j;
+  }
+  EXPECT_EQ(PrivateBoardKey(u"bob"), u"&bob") << "the key existing settings files hold";
+  EXPECT_EQ(ChannelBoardKey(u"pictavo"), u"pictavo");
 }

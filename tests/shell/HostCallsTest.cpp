@@ -92,7 +92,8 @@ TEST(HostQueries, MisbehavingRepliesNeverReadPastTheBuffer) {
     FakeHost host;
     host.getData = [&](std::int32_t, void* buffer, std::int32_t size) {
       if (buffer == nullptr) return c.probe;
-      std::memcpy(buffer, c.reply.data(), std::min<std::size_t>(c.reply.size(), static_cast<std::size_t>(size)));
+      const std::size_t fits = std::min<std::size_t>(c.reply.size(), static_cast<std::size_t>(size));
+      if (fits != 0) std::memcpy(buffer, c.reply.data(), fits);
       return c.reported;
     };
     EXPECT_EQ(host.Calls().GetActiveKey(), c.expected);

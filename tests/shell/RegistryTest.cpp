@@ -12,6 +12,8 @@
 #include "FakeHost.h"
 #include "HeadlessPlatform.h"
 #include "dialogs/SettingsFile.h"
+#include "headless/HeadlessSettings.h"
+#include "shell/PaintMenuItem.h"
 #include "shell/Plugin.h"
 #include "shell/RelaySender.h"
 
@@ -195,7 +197,7 @@ TEST_F(Registry, APrivateDrawingFromANewUserOpensAHiddenBoardThatShowsWithItsTab
 TEST_F(Registry, TheRelayBotDrawsOnThePaintChannelsBoard) {
   Start("PaintPrompterAddresses= 10.9.9.9 , ,Relay.Example \r\n");
   // No paint channel board yet: the relay drawing is dropped, but the sender is named.
-  PrivateMsg(u"vozevAZU", u"10.0.0.5", kDrawing);
+  PrivateMsg(u"vozevAZU", u"10.9.9.9", kDrawing);
   EXPECT_TRUE(plugin.BoardList()->Empty());
   Join(u"pictavo");
   struct Case {
@@ -204,22 +206,24 @@ TEST_F(Registry, TheRelayBotDrawsOnThePaintChannelsBoard) {
     const char16_t* text;
     bool relay;
   } cases[] = {
-      {u"VOZEVAZU", u"10.0.0.5", kDrawing, true},      // the bot's name in other letter case
-      {u"VozevAzu", u"10.0.0.5", u"hello", true},      // every message of the bot is announced
+      {u"VOZEVAZU", u"10.9.9.9", kDrawing, true},      // the bot's name in other letter case
+      {u"VozevAzu", u"10.9.9.9", u"hello", true},      // every message of the bot is announced
       {u"mallory", u"10.9.9.9", kDrawing, true},       // a listed address
       {u"mallory", u"RELAY.example", kDrawing, true},  // addresses ignore Latin case too
       {u"VozevAzu2", u"", kDrawing, false},            // neither name nor address: a private board
+      // The bot's name from an address not listed: somebody else took the nick.
+      {u"VozevAzu", u"10.6.6.6", kDrawing, false},
   };
   std::vector<std::vector<std::uint8_t>> announced = {HostBytes({u"vozevAZU"})};
   for (const Case& c : cases) {
     PrivateMsg(c.sender, c.address, c.text);
     if (c.relay) announced.push_back(HostBytes({c.sender}));
   }
-  PrivateMsg(u"VozevAzu", u"", kDrawing, 2);  // named before its kind is looked at
+  PrivateMsg(u"VozevAzu", u"10.9.9.9", kDrawing, 2);  // named before its kind is looked at
   announced.push_back(HostBytes({u"VozevAzu"}));
   EXPECT_EQ(Requests(65), announced);
   EXPECT_EQ(Drawn(u"pictavo"), 3);
-  EXPECT_EQ(Keys(), (std::vector<std::u16string>{u"pictavo", u"&VozevAzu2"}));
+  EXPECT_EQ(Keys(), (std::vector<std::u16string>{u"pictavo", u"&VozevAzu2", u"&VozevAzu"}));
 }
 
 TEST_F(Registry, RelayNamesAndAddressesCompareOnlyLatinLettersWithoutCase) {
@@ -239,6 +243,10 @@ TEST_F(Registry, RelayNamesAndAddressesCompareOnlyLatinLettersWithoutCase) {
       {u"&x", u"", u"VozevAzu", u",,", false},
       {u"&x", u"a.b", u"VozevAzu", u" c.d,A.B ", true},
       {u"&x", u"a.b ", u"VozevAzu", u"a.b", false},  // the sender's address is taken as it is
+      // Once the bot's addresses are listed, its nick alone is not enough: anybody may take it.
+      {u"&VozevAzu", u"e.f", u"VozevAzu", u"a.b", false},
+      {u"&VozevAzu", u"a.b", u"VozevAzu", u"a.b", true},
+      {u"&VozevAzu", u"e.f", u"VozevAzu", u" , ", true},  // only empty entries: none listed
   };
   for (const Case& c : cases)
     EXPECT_EQ(IsRelaySender(c.key, c.address, c.name, c.addresses), c.relay)
@@ -274,6 +282,59 @@ TEST_F(Registry, LeavingTheChannelClosesItsBoardSavesItAndFreesTheEngineWhenNone
   Join(u"pictavo");
   ChannelMsg(u"pictavo", u"bob", kDrawing);
   EXPECT_EQ(Drawn(u"pictavo"), 1);
+}
+
+TEST_F(Registry, AChannelNamedLikeAPrivateKeyHasABoardAndASectionOfItsOwn) {
+  // A file written before: the conversation with bob's section, a channel's.
+  std::ofstream(folder + "/Pictavo.ini") << "[GeneralSettings]\r\nPaintChannel=&bob\r\n"
+                                         << "[&bob]\r\nPenSize=3\r\n[news]\r\nPenSize=4\r\n";
+  Start();
+  Join(u"&bob");  // the channel's tab, the channel's chat view on screen
+  const platform::WindowHandle channelView = View(u"&bob");
+  PrivateMsg(u"bob", u"", kDrawing);
+  ASSERT_EQ(Keys(), (std::vector<std::u16string>{u"& &bob", u"&bob"}));
+  TfmPictavo& channel = *Board(u"& &bob");
+  TfmPictavo& conversation = *Board(u"&bob");
+  EXPECT_EQ(conversation.sTBPenSize.Position(), 3) << "the conversation's section, as before";
+  EXPECT_EQ(channel.sTBPenSize.Position(), 10) << "the channel starts from the defaults";
+  EXPECT_TRUE(channel.Visible);
+  EXPECT_FALSE(conversation.Visible) << "the channel's tab is on screen";
+  EXPECT_EQ(conversation.ChatWindow, 0u);
+
+  ChannelMsg(u"&bob", u"carol", kDrawing);
+  EXPECT_EQ(Drawn(u"& &bob"), 1);
+  EXPECT_EQ(Drawn(u"&bob"), 1);
+  channel.Undo(true);
+  conversation.Undo(true);
+  EXPECT_EQ(Requests(50), (std::vector<std::vector<std::uint8_t>>{HostBytes({u"&bob", 0, u"[url=UNDO]paint[/url]"})}));
+  EXPECT_EQ(Requests(63), (std::vector<std::vector<std::uint8_t>>{HostBytes({u"bob", 0, u"[url=UNDO]paint[/url]"})}));
+  EXPECT_EQ(plugin.PaintMenuOpening(PaintMenu::HostFirstCommand, false), Plugin::PaintMenuAction::None)
+      << "the channel's chat view has its board";
+
+  // The conversation's tab: the host names it alike, its chat view tells it apart.
+  const platform::WindowHandle conversationView = windows.Create(u"TRichView", panel, {0, 0, 800, 560}, false);
+  windows.ShowWindow(channelView, false);
+  windows.ShowWindow(conversationView, true);
+  Event(9, HostBytes({u"&bob"}));
+  EXPECT_FALSE(channel.Visible);
+  EXPECT_TRUE(conversation.Visible);
+  EXPECT_EQ(conversation.ChatWindow, conversationView);
+  windows.ShowWindow(conversationView, false);
+  windows.ShowWindow(channelView, true);
+  Event(9, HostBytes({u"&bob"}));
+  EXPECT_TRUE(channel.Visible);
+  EXPECT_FALSE(conversation.Visible);
+
+  Event(31, HostBytes({u"&bob"}));
+  EXPECT_EQ(Keys(), (std::vector<std::u16string>{u"&bob"}));
+  plugin.PluginStop();
+  HeadlessFileStore files;
+  HeadlessAnsiCodePage ansi;
+  const SettingsFile written(SettingsPathFor(std::u16string(folder.begin(), folder.end())), files, ansi);
+  EXPECT_EQ(written.Sections(), (std::vector<std::u16string>{u"GeneralSettings", u"&bob", u"news", u"& &bob"}));
+  EXPECT_EQ(written.ReadInteger(u"&bob", u"PenSize", 0), 3);
+  EXPECT_EQ(written.ReadInteger(u"news", u"PenSize", 0), 4);
+  EXPECT_EQ(written.ReadInteger(u"& &bob", u"PenSize", 0), 10);
 }
 
 TEST_F(Registry, FailuresWhileHandlingAMessageAreReportedAsTheMessageHandlers) {

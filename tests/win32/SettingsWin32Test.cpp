@@ -77,6 +77,17 @@ TEST_F(Win32FileStoreTest, FailedWritesKeepTheOldFileAndReport) {
   EXPECT_EQ(Entries().size(), 2u) << "Pictavo.ini and the folder, no temporary file";
 }
 
+TEST_F(Win32FileStoreTest, AReadOnlyFileIsNotReplaced) {
+  store.WriteAllAtomic(Path(), "old");
+  const std::u16string settings = Path();
+  const std::wstring path(settings.begin(), settings.end());
+  ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_THROW(store.WriteAllAtomic(Path(), "new"), Exception);
+  EXPECT_EQ(store.ReadAll(Path()), "old");
+  EXPECT_EQ(Entries(), std::vector<std::wstring>{L"Pictavo.ini"}) << "no temporary file is left";
+  SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST_F(Win32FileStoreTest, SettingsSurviveARoundTripOnDisk) {
   Latin1CodePage ansi;
   {

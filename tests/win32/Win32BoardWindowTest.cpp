@@ -215,6 +215,28 @@ TEST_F(Win32BoardWindowTest, TheAreaPaintsWhatChangedAndShowsThePictureTheBoardC
   EXPECT_TRUE(SameImage(AreaOnScreen(area), board->ComposedPicture()));
 }
 
+TEST_F(Win32BoardWindowTest, KeysForTheBarsControlsReachTheBoardFirst) {
+  Open(900, 760);
+  board->sSBText.SetDown(true);
+  board->DrawToolMouseClick(&board->sSBText);
+  HWND area = view->DrawArea();
+  SendMessageW(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+  SendMessageW(area, WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
+  ASSERT_TRUE(board->TextEditing);
+  // After a click with the text tool the font size slider has the focus; what is typed
+  // there is the text's.
+  HWND slider = view->WindowOf(board->sTBFontSize);
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(GetFocus(), slider);
+  for (wchar_t c : std::wstring(L"ab\bc")) SendMessageW(slider, WM_CHAR, c, 0);
+  EXPECT_EQ(board->TypedText, u"ac");
+  // And a button's.
+  HWND undo = view->WindowOf(board->sSBUndo);
+  ASSERT_NE(undo, nullptr);
+  SendMessageW(undo, WM_CHAR, 'd', 0);
+  EXPECT_EQ(board->TypedText, u"acd");
+}
+
 // The hook that closes the board when its chat view is destroyed, as the plug-in's does.
 Win32BoardWindowTest* closing = nullptr;
 LRESULT CALLBACK CloseOnChatDestroyed(int code, WPARAM wParam, LPARAM lParam) {

@@ -5,9 +5,11 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "ChatClient.h"
+#include "ChatTransport.h"
 #include "Dialogs.h"
 #include "FloatControl.h"
 #include "HostLog.h"
@@ -21,7 +23,8 @@ namespace {
 const char kUsage[] =
     "usage: testhost --plugin DLL [--script FILE|-] [--settings DIR] [--screenshot PATH]\n"
     "                [--set NAME=VALUE] [--main-class NAME] [--size WxH] [--timeout SECONDS]\n"
-    "                [--stack-offset 0|4|8|12] [--fpu HEX] [--stay]\n"
+    "                [--stack-offset 0|4|8|12] [--fpu HEX] [--stay] [--irc HOST:PORT]\n"
+    "                [--position X,Y]\n"
     "  --settings DIR     the plug-in's folder (query 2010); default: a fresh one, removed at exit\n"
     "  --screenshot PATH  the script's ${SCREENSHOT}; --set NAME=VALUE: its ${NAME}\n"
     "  --main-class NAME  the main window's class instead of TfChatClient\n"
@@ -30,7 +33,10 @@ const char kUsage[] =
     "  --fpu HEX          the x87 control word the host runs with (e.g. 1332: exceptions\n"
     "                     unmasked, as some compilers' programs run), SSE's exceptions alike\n"
     "  --stay             after the script, run until the main window is closed\n"
-    "  --timeout SECONDS  give up after that long (default 60, 0: never)\n";
+    "  --timeout SECONDS  give up after that long (default 60, 0: never)\n"
+    "  --irc HOST:PORT    chat over the IRC server there instead of the loopback, where\n"
+    "                     scripts play the other participants\n"
+    "  --position X,Y     the main window's place on the screen\n";
 
 DWORD timeoutSeconds = 60;
 
@@ -105,7 +111,9 @@ int Usage(const std::string& problem) {
 int wmain(int argc, wchar_t** argv) {
   std::wstring pluginPath, scriptPath, settingsDir, mainClass = L"TfChatClient";
   std::map<std::string, std::string> variables;
-  int width = 1000, height = 760;
+  int width = 1000, height = 760, left = 0, top = 0;
+  std::string ircHost;
+  int ircPort = 0;
   unsigned fpu = 0;
   bool stay = false;
   for (int i = 1; i < argc; ++i) {
@@ -136,7 +144,12 @@ int wmain(int argc, wchar_t** argv) {
       StackCall::SetOffset(_wtoi(value.c_str()));
     else if (arg == L"--size" && swscanf(value.c_str(), L"%dx%d", &width, &height) == 2)
       continue;
-    else if (arg == L"--set" && value.find(L'=') != std::wstring::npos)
+    else if (arg == L"--position" && swscanf(value.c_str(), L"%d,%d", &left, &top) == 2)
+      continue;
+    else if (arg == L"--irc" && value.find(L':') != std::wstring::npos) {
+      ircHost = ToUtf8(value.substr(0, value.find(L':')));
+      ircPort = _wtoi(value.c_str() + value.find(L':') + 1);
+    } else if (arg == L"--set" && value.find(L'=') != std::wstring::npos)
       variables[ToUtf8(value.substr(0, value.find(L'=')))] = ToUtf8(value.substr(value.find(L'=') + 1));
     else
       return Usage("bad option " + ToUtf8(arg) + " " + ToUtf8(value));
@@ -160,11 +173,24 @@ int wmain(int argc, wchar_t** argv) {
 
   ChatClient client;
   if (!client.Create(mainClass, width, height)) return Usage("cannot create the main window");
+  if (left || top) SetWindowPos(client.Main(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  std::unique_ptr<ChatTransport> transport;
+  if (ircHost.empty()) {
+    transport = MakeLoopbackTransport(client);
+  } else {
+    std::string error;
+    transport = MakeIrcTransport(client, ircHost, ircPort, error);
+    if (!transport) {
+      fprintf(stdout, "testhost: %s\n", error.c_str());
+      return 2;
+    }
+  }
   PluginLink link(client);
+  link.transport = transport.get();
   link.settingsDir = settingsDir;
   DialogAnswerer dialogs;
   dialogs.Install();
-  Script script(client, link, dialogs);
+  Script script(client, link, dialogs, *transport);
   variables["SETTINGS"] = ToUtf8(settingsDir);
   variables["PLUGIN"] = ToUtf8(pluginPath);
   {

@@ -1,6 +1,7 @@
 #include "PluginLink.h"
 
 #include "ChatClient.h"
+#include "ChatTransport.h"
 #include "FloatControl.h"
 #include "HostBuffer.h"
 #include "HostLog.h"
@@ -97,14 +98,6 @@ int32_t PluginLink::GetData(int32_t code, void* buffer, int32_t size) {
   return result;
 }
 
-void PluginLink::FlushEchoes() {
-  while (!echoes_.empty() && module_) {
-    Echo echo = std::move(echoes_.front());
-    echoes_.pop_front();
-    Deliver(5, echo.bytes, echo.description);
-  }
-}
-
 std::vector<uint8_t> PluginLink::ChannelMessage(const std::wstring& sender, const std::wstring& channel, int32_t kind,
                                                 const std::wstring& text) {
   return BufferWriter().Str(sender).Str(kAddress).Int(kUnused).Str(channel).Int(kind).Str(text).Bytes();
@@ -176,13 +169,10 @@ void PluginLink::OnRequest(int32_t code, const void* buffer, int32_t length) {
   }
   if (code == 50 && !client_.Find(name)) line += " (channel not joined: not posted)";
   Log().Add(line);
-  if (code == 50 && client_.Find(name)) {
-    client_.AddLine(name, L"<" + ownName + L"> " + text);
-    echoes_.push_back({ChannelMessage(ownName, name, 0, text),
-                       "echo sender=" + Quote(ownName) + " channel=" + Quote(name) + " text=" + Quote(text)});
-  } else if (code == 63) {
-    client_.AddLine(L"&" + name, L"<" + ownName + L"> " + text);
-  }
+  if (code == 50 && client_.Find(name))
+    transport->PostToChannel(ownName, name, text);
+  else if (code == 63)
+    transport->PostPrivate(ownName, name, text);
 }
 
 std::optional<std::wstring> PluginLink::Answer(int32_t code) const {

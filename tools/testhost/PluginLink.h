@@ -2,17 +2,16 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 class ChatClient;
+class ChatTransport;
 
 // The host's side of the plug-in link: loads the DLL, calls its six exports, answers its
-// queries and decodes its requests into the log. Channel posts come back to the plug-in
-// as channel messages of the own user, like a real host's echo from the server.
+// queries and decodes its requests into the log. Posts go out through the chat transport.
 class PluginLink {
  public:
   explicit PluginLink(ChatClient& client) : client_(client) {}
@@ -36,8 +35,6 @@ class PluginLink {
   // The same with another size than the bytes' (a host fault the plug-in must survive).
   void Deliver(int32_t event, const std::vector<uint8_t>& bytes, int32_t size, const std::string& description);
   int32_t GetData(int32_t code, void* buffer, int32_t size);
-  // Hands the plug-in the echoes of its channel posts, after the call that posted them.
-  void FlushEchoes();
 
   // What the host answers to queries 12, 14 and 2010; an override (or its absence: no
   // answer at all) replaces the answer of one code.
@@ -45,6 +42,7 @@ class PluginLink {
   std::wstring settingsDir;
   std::map<int32_t, std::optional<std::wstring>> overrides;
   int32_t pluginId = 4711;
+  ChatTransport* transport = nullptr;  // where requests 50 and 63 go
 
   // Event buffers in the host's layouts.
   static std::vector<uint8_t> ChannelMessage(const std::wstring& sender, const std::wstring& channel, int32_t kind,
@@ -75,9 +73,4 @@ class PluginLink {
   VoidFn stop_ = nullptr, showOptions_ = nullptr, showAbout_ = nullptr;
   ProcessFn process_ = nullptr;
   GetDataFn getData_ = nullptr;
-  struct Echo {
-    std::vector<uint8_t> bytes;
-    std::string description;
-  };
-  std::deque<Echo> echoes_;
 };

@@ -1,5 +1,7 @@
 #include "Screenshot.h"
 
+#include <cstdio>
+
 #include "Text.h"
 
 bool Capture(HWND window, Image& image) {
@@ -134,51 +136,52 @@ bool SaveImage(const std::wstring& path, const Image& image) {
   return WriteBinaryFile(path, bmp ? Bmp(image) : Png(image));
 }
 
-namespace {
-
-uint32_t Le(const std::string& b, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i) v |= uint32_t(uint8_t(b[at + size_t(i)])) << (8 * i);
-  return v;
-}
-
-}  // namespace
-
-bool ReadBmp32(const std::wstring& path, Image& image, std::string& why) {
-  FILE* f = _wfopen(path.c_str(), L"rb");
-  if (!f) {
-    why = "cannot be read";
-    return false;
-  }
+bool LoadBmp(const std::wstring& path, Image& image) {
   std::string bytes;
-  char buf[65536];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-  fclose(f);
-  if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0) {
-    why = "not a BMP file";
-    return false;
-  }
-  const uint32_t offset = Le(bytes, 10, 4);
-  const int width = int32_t(Le(bytes, 18, 4)), height = int32_t(Le(bytes, 22, 4));
-  if (Le(bytes, 28, 2) != 32 || Le(bytes, 30, 4) != BI_RGB) {
-    why = "not 32 bits a pixel, BI_RGB";
-    return false;
-  }
-  const int rows = height < 0 ? -height : height;
-  if (width <= 0 || rows == 0 || bytes.size() < offset + size_t(width) * size_t(rows) * 4) {
-    why = "cut short";
-    return false;
-  }
-  image.width = width;
-  image.height = rows;
-  image.pixels.assign(size_t(width) * size_t(rows), 0);
-  for (int y = 0; y < rows; ++y) {
-    const int fileRow = height < 0 ? y : rows - 1 - y;
-    for (int x = 0; x < width; ++x)
-      image.pixels[size_t(y) * size_t(width) + size_t(x)] =
-          Le(bytes, offset + (size_t(fileRow) * size_t(width) + size_t(x)) * 4, 4);
+  if (!ReadBinaryFile(path, bytes)) return false;
+  auto get32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | uint8_t(bytes[at + size_t(i)]);
+    return v;
+  };
+  if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0 || get32(10) != 54 || uint8_t(bytes[28]) != 32) return false;
+  // A negative height: rows top-down; a positive one: bottom-up.
+  const int w = int(get32(18)), stored = int(get32(22)), h = stored < 0 ? -stored : stored;
+  if (w <= 0 || h <= 0 || bytes.size() < 54 + size_t(w) * size_t(h) * 4) return false;
+  image.width = w;
+  image.height = h;
+  image.pixels.resize(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y) {
+    const size_t row = size_t(stored < 0 ? y : h - 1 - y) * size_t(w);
+    for (int x = 0; x < w; ++x) image.pixels[size_t(y) * size_t(w) + size_t(x)] = get32(54 + 4 * (row + size_t(x)));
   }
   return true;
+}
+
+bool Crop(const Image& image, int x, int y, int w, int h, Image& part) {
+  if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > image.width || y + h > image.height) return false;
+  part.width = w;
+  part.height = h;
+  part.pixels.clear();
+  for (int j = y; j < y + h; ++j)
+    part.pixels.insert(part.pixels.end(), image.pixels.begin() + size_t(j) * size_t(image.width) + size_t(x),
+                       image.pixels.begin() + size_t(j) * size_t(image.width) + size_t(x + w));
+  return true;
+}
+
+std::string Difference(const Image& now, const Image& other) {
+  if (other.width != now.width || other.height != now.height)
+    return "the pictures differ in size: " + std::to_string(now.width) + "x" + std::to_string(now.height) + " now, " +
+           std::to_string(other.width) + "x" + std::to_string(other.height);
+  for (int y = 0; y < other.height; ++y)
+    for (int x = 0; x < other.width; ++x)
+      if (other.At(x, y) != now.At(x, y)) {
+        char text[96];
+        snprintf(text, sizeof text, "first differing pixel (%d, %d): %06X now, %06X in the other", x, y,
+                 unsigned(now.At(x, y)), unsigned(other.At(x, y)));
+        return text;
+      }
+  return {};
 }
 
 bool ReadClipboardBitmap32(Image& image, std::string& why) {

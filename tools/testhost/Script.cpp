@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -16,8 +17,8 @@
 #include "StackCall.h"
 #include "Text.h"
 
-Script::Script(ChatClient& client, PluginLink& link, DialogAnswerer& dialogs)
-    : client_(client), link_(link), dialogs_(dialogs) {
+Script::Script(ChatClient& client, PluginLink& link, DialogAnswerer& dialogs, ChatTransport& transport)
+    : client_(client), link_(link), dialogs_(dialogs), transport_(transport) {
   Define();
   client_.onTabClicked = [this](const std::wstring& key) {
     std::wstring before = client_.ActiveKey();
@@ -49,8 +50,8 @@ void Script::Pump() {
       StackCall::Call(&TranslateMessage, &msg);
       StackCall::Dispatch(&msg, link_.Module());
     }
-    if (!running_) return;
-    link_.FlushEchoes();
+    // What the chat brought since; the loopback's echoes of the calls just made.
+    transport_.Poll(*this);
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) return;
   }
 }
@@ -65,7 +66,59 @@ void Script::PumpFor(unsigned ms) {
 }
 
 void Script::Notify(int event, const std::vector<uint8_t>& bytes, const std::string& description) {
-  if (running_) link_.Deliver(event, bytes, description);
+  if (running_ && link_.Loaded()) link_.Deliver(event, bytes, description);
+}
+
+bool Script::WaitUntil(const std::function<bool()>& done, unsigned timeoutMs) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    Pump();
+    if (done()) return true;
+    DWORD passed = GetTickCount() - start;
+    if (passed >= timeoutMs) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(timeoutMs - passed, 50), QS_ALLINPUT);
+  }
+}
+
+void Script::SignedIn(const std::wstring& name) {
+  link_.ownName = name;
+  client_.SetOwnName(name);
+  Notify(3, PluginLink::OneInt(2), "state=2");
+  Notify(7, PluginLink::OwnName(name), "name=" + Quote(name));
+}
+
+// The host opens the channel's tab and shows it (unless the join was asked for in the
+// background), then tells the plug-in.
+void Script::Joined(const std::wstring& channel) {
+  std::wstring before = client_.ActiveKey();
+  client_.Open(channel);
+  auto background = std::find(backgroundJoins_.begin(), backgroundJoins_.end(), channel);
+  if (background == backgroundJoins_.end())
+    client_.Activate(channel);
+  else
+    backgroundJoins_.erase(background);
+  Switched(before);
+  Notify(30, PluginLink::OneString(channel), "channel=" + Quote(channel));
+}
+
+void Script::Parted(const std::wstring& channel) {
+  std::wstring before = client_.ActiveKey();
+  Notify(31, PluginLink::OneString(channel), "channel=" + Quote(channel));
+  client_.Close(channel);
+  Switched(before);
+}
+
+void Script::ChannelMessage(const std::wstring& sender, const std::wstring& channel, const std::wstring& text,
+                            const std::string& description, bool showLine) {
+  if (showLine && client_.Find(channel)) client_.AddLine(channel, L"<" + sender + L"> " + text);
+  Notify(5, PluginLink::ChannelMessage(sender, channel, 0, text), description);
+}
+
+// The conversation's tab opens in the background.
+void Script::PrivateMessage(const std::wstring& sender, const std::wstring& address, const std::wstring& text) {
+  client_.AddLine(L"&" + sender, L"<" + sender + L"> " + text);
+  Notify(10, PluginLink::PrivateMessage(sender, address, 0, text),
+         "sender=" + Quote(sender) + " address=" + Quote(address) + " kind=0 text=" + Quote(text));
 }
 
 // The tab on screen changed (or not): the plug-in hears of a change with event 9.
@@ -148,4 +201,5 @@ void Script::Define() {
   DefineInputCommands();
   DefineCheckCommands();
   DefineControlCommands();
+  DefineTogetherCommands();
 }

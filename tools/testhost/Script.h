@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ChatTransport.h"
 #include "Screenshot.h"
 #include "script/ScriptSyntax.h"
 
@@ -15,9 +16,9 @@ class DialogAnswerer;
 // backslash escapes (\" \\ \n \r \t \xNN), 'single quotes' taken literally but for
 // ${NAME}, which is replaced by a variable everywhere; '#' starts a comment. Expectations that fail are reported and
 // the script goes on; an error in the script stops it.
-class Script {
+class Script : public ChatSink {
  public:
-  Script(ChatClient& client, PluginLink& link, DialogAnswerer& dialogs);
+  Script(ChatClient& client, PluginLink& link, DialogAnswerer& dialogs, ChatTransport& transport);
 
   void Load(const std::string& text);
   std::map<std::string, std::string> variables;
@@ -30,6 +31,14 @@ class Script {
   // The host's message loop: each message is looked at once before it is taken.
   void Pump();
   void PumpFor(unsigned ms);
+
+  // What the chat brings (ChatSink): the host's tabs and the plug-in's events.
+  void SignedIn(const std::wstring& name) override;
+  void Joined(const std::wstring& channel) override;
+  void Parted(const std::wstring& channel) override;
+  void ChannelMessage(const std::wstring& sender, const std::wstring& channel, const std::wstring& text,
+                      const std::string& description, bool showLine) override;
+  void PrivateMessage(const std::wstring& sender, const std::wstring& address, const std::wstring& text) override;
 
  private:
   struct Args;
@@ -44,13 +53,32 @@ class Script {
   void DefineInputCommands();
   void DefineCheckCommands();
   void DefineControlCommands();
+  void DefineTogetherCommands();
+  void Leave(const std::wstring& channel);
+  static constexpr unsigned kChatTimeoutMs = 15000;
+  // Runs the message loop until done() holds or timeoutMs pass; whether it held.
+  bool WaitUntil(const std::function<bool()>& done, unsigned timeoutMs);
+  bool TakeScreenshot(Args& a, size_t at);
+  static size_t ScreenshotWordsEnd(Args& a, size_t at);
+  bool ShotOrFile(const std::string& path, Image& image);
   void Notify(int event, const std::vector<uint8_t>& bytes, const std::string& description);
   void Switched(const std::wstring& before);
   void Expect(bool ok, const std::string& what);
+  // Commands of "after", run from a timer whatever loop runs then (a pop-up's own).
+  struct Later {
+    DWORD due;
+    std::vector<std::string> words;
+    int line;
+  };
+  static void CALLBACK AfterTick(HWND, UINT, UINT_PTR, DWORD);
+  void RunDue();
+  std::vector<Later> later_;
 
   ChatClient& client_;
   PluginLink& link_;
   DialogAnswerer& dialogs_;
+  ChatTransport& transport_;
+  std::vector<std::wstring> backgroundJoins_;  // joins asked for with "background"
   std::vector<ScriptLine> lines_;
   std::map<std::string, Handler> commands_;
   Image lastShot_;

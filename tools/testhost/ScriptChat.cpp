@@ -12,29 +12,34 @@
 #include "ScriptArgs.h"
 #include "Text.h"
 
+// Leaves a channel: event 31 and the tab closes; over a server, once it has confirmed.
+void Script::Leave(const std::wstring& channel) {
+  transport_.Part(channel, *this);
+  if (transport_.Remote() && !WaitUntil([&] { return client_.Find(channel) == nullptr; }, kChatTimeoutMs))
+    throw ScriptError("part: the server did not confirm leaving " + ToUtf8(channel));
+}
+
 void Script::DefineChatCommands() {
   auto& c = commands_;
   c["state"] = [this](Args& a) { Notify(3, PluginLink::OneInt(a.Int(1)), "state=" + a.Word(1)); };
+  // sign-in NAME: the own name (query 12), events 3 (state 2) and 7; over a server, once
+  // it has welcomed the nick.
   c["sign-in"] = [this](Args& a) {
-    link_.ownName = a.Text(1);
-    client_.SetOwnName(link_.ownName);
-    Notify(3, PluginLink::OneInt(2), "state=2");
-    Notify(7, PluginLink::OwnName(link_.ownName), "name=" + Quote(link_.ownName));
+    std::wstring name = a.Text(1);
+    transport_.SignIn(name, *this);
+    if (transport_.Remote() && !WaitUntil([&] { return !link_.ownName.empty(); }, kChatTimeoutMs))
+      throw ScriptError("sign-in: the server did not welcome " + a.Word(1));
   };
-  // join CHANNEL [background]: the host opens the channel's tab and shows it.
+  // join CHANNEL [background]: the host opens the channel's tab and shows it; over a
+  // server, once it has confirmed the join.
   c["join"] = [this](Args& a) {
-    std::wstring channel = a.Text(1), before = client_.ActiveKey();
-    client_.Open(channel);
-    if (!a.Has(2, "background")) client_.Activate(channel);
-    Switched(before);
-    Notify(30, PluginLink::OneString(channel), "channel=" + Quote(channel));
+    std::wstring channel = a.Text(1);
+    if (a.Has(2, "background")) backgroundJoins_.push_back(channel);
+    transport_.Join(channel, *this);
+    if (transport_.Remote() && !WaitUntil([&] { return client_.Find(channel) != nullptr; }, kChatTimeoutMs))
+      throw ScriptError("join: the server did not confirm the join of " + a.Word(1));
   };
-  c["part"] = [this](Args& a) {
-    std::wstring channel = a.Text(1), before = client_.ActiveKey();
-    Notify(31, PluginLink::OneString(channel), "channel=" + Quote(channel));
-    client_.Close(channel);
-    Switched(before);
-  };
+  c["part"] = [this](Args& a) { Leave(a.Text(1)); };
   // channel-msg CHANNEL SENDER TEXT [kind N]
   c["channel-msg"] = [this](Args& a) {
     std::wstring channel = a.Text(1), sender = a.Text(2), text = a.Text(3);
@@ -69,7 +74,10 @@ void Script::DefineChatCommands() {
   c["close-tab"] = [this](Args& a) {
     std::wstring key = a.Text(1), before = client_.ActiveKey();
     if (!client_.Find(key)) throw ScriptError("close-tab: no tab " + a.Word(1));
-    if (key.empty() || key[0] != L'&') Notify(31, PluginLink::OneString(key), "channel=" + Quote(key));
+    if (key.empty() || key[0] != L'&') {
+      Leave(key);
+      return;
+    }
     client_.Close(key);
     Switched(before);
   };

@@ -11,82 +11,85 @@
 #include "ScriptArgs.h"
 #include "Text.h"
 
+namespace {
+
+struct PopupSearch {
+  std::wstring text;
+  bool found = false;
+};
+
+BOOL CALLBACK FindPopup(HWND w, LPARAM p) {
+  auto& s = *reinterpret_cast<PopupSearch*>(p);
+  wchar_t text[1024] = {};
+  GetWindowTextW(w, text, 1024);
+  if (IsWindowVisible(w) && s.text == text) s.found = true;
+  return TRUE;
+}
+
+}  // namespace
+
+// Captures into lastShot_ as the words from index at say: the client area or the whole
+// "screen", then optionally only "region X Y W H" of it.
+bool Script::TakeScreenshot(Args& a, size_t at) {
+  bool screen = a.Has(at, "screen");
+  HWND window = screen ? nullptr : client_.Main();
+  if (window) RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Image shot;
+  if (!Capture(window, shot)) return false;
+  size_t region = screen ? at + 1 : at;
+  if (!a.Has(region, "region")) {
+    lastShot_ = std::move(shot);
+    return true;
+  }
+  return Crop(shot, a.Int(region + 1), a.Int(region + 2), a.Int(region + 3), a.Int(region + 4), lastShot_);
+}
+
+size_t Script::ScreenshotWordsEnd(Args& a, size_t at) {
+  if (a.Has(at, "screen")) ++at;
+  return a.Has(at, "region") ? at + 5 : at;
+}
+
+bool Script::ShotOrFile(const std::string& path, Image& image) {
+  auto it = shots_.find(path);
+  if (it != shots_.end()) {
+    image = it->second;
+    return true;
+  }
+  return LoadBmp(WindowsPath(FromUtf8(path)), image);
+}
+
 void Script::DefineCheckCommands() {
   auto& c = commands_;
-  // screenshot PATH [screen]: the main window's client area, or the whole screen.
+  // screenshot PATH [screen] [region X Y W H]: the main window's client area or the whole
+  // screen, or a rectangle of it (a board's drawing area, to compare with another
+  // participant's).
   c["screenshot"] = [this](Args& a) {
+    if (!TakeScreenshot(a, 2)) throw ScriptError("screenshot: capture failed or region outside the window");
     std::wstring path = a.Path(1);
-    HWND window = a.Has(2, "screen") ? nullptr : client_.Main();
-    if (window) RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    if (!Capture(window, lastShot_)) throw ScriptError("screenshot: capture failed");
     if (!SaveImage(path, lastShot_)) throw ScriptError("screenshot: cannot write " + a.Word(1));
     Log().Add("screenshot " + a.Word(1) + " " + std::to_string(lastShot_.width) + "x" +
               std::to_string(lastShot_.height));
     shots_[a.Word(1)] = lastShot_;
   };
-  // expect-same-image PATH [X Y W H]: the last screenshot equals the one taken to PATH,
-  // pixel for pixel (only in the region, when one is given).
+  // expect-same-image PATH: the last screenshot equals the one this run took to PATH, or
+  // the BMP file at PATH (another stand-in's), pixel for pixel.
   c["expect-same-image"] = [this](Args& a) {
-    auto it = shots_.find(a.Word(1));
-    if (it == shots_.end()) throw ScriptError("expect-same-image: no screenshot " + a.Word(1) + " in this run");
-    const Image& other = it->second;
-    if (other.width != lastShot_.width || other.height != lastShot_.height) {
-      Expect(false, "the screenshots differ in size");
-      return;
-    }
-    int left = 0, top = 0, right = other.width, bottom = other.height;
-    if (a.Count() >= 2) {
-      left = a.Int(2), top = a.Int(3), right = left + a.Int(4), bottom = top + a.Int(5);
-      if (left < 0 || top < 0 || right > other.width || bottom > other.height || left >= right || top >= bottom)
-        throw ScriptError("expect-same-image: region outside the screenshots");
-    }
-    for (int y = top; y < bottom; ++y)
-      for (int x = left; x < right; ++x)
-        if (other.At(x, y) != lastShot_.At(x, y)) {
-          char text[64];
-          snprintf(text, sizeof text, "first differing pixel (%d, %d): %06X now, %06X in ", x, y,
-                   unsigned(lastShot_.At(x, y)), unsigned(other.At(x, y)));
-          Expect(false, text + a.Word(1));
-          return;
-        }
+    Image other;
+    if (!ShotOrFile(a.Word(1), other)) throw ScriptError("expect-same-image: no screenshot or BMP file " + a.Word(1));
+    std::string difference = Difference(lastShot_, other);
+    Expect(difference.empty(), difference + " (" + a.Word(1) + ")");
   };
-  // The picture equals the region of the last screenshot at (x, y) of the picture's size.
-  auto sameAsShot = [this](const Image& picture, int x, int y, const std::string& what) {
-    if (x < 0 || y < 0 || x + picture.width > lastShot_.width || y + picture.height > lastShot_.height) {
-      Expect(false, what + " does not fit the last screenshot at that place");
-      return;
-    }
-    for (int j = 0; j < picture.height; ++j)
-      for (int i = 0; i < picture.width; ++i)
-        if (picture.At(i, j) != lastShot_.At(x + i, y + j)) {
-          char text[96];
-          snprintf(text, sizeof text, " differs at (%d, %d): %06X, the screenshot %06X", i, j,
-                   unsigned(picture.At(i, j)), unsigned(lastShot_.At(x + i, y + j)));
-          Expect(false, what + text);
-          return;
-        }
-  };
-  // expect-bmp-file PATH X Y: a 32-bit BMP file (whatever its name) whose pixels are the
-  // last screenshot's at (X, Y).
-  c["expect-bmp-file"] = [this, sameAsShot](Args& a) {
-    Image picture;
-    std::string why;
-    if (!ReadBmp32(a.Path(1), picture, why)) {
-      Expect(false, a.Word(1) + ": " + why);
-      return;
-    }
-    sameAsShot(picture, a.Int(2), a.Int(3), a.Word(1));
-  };
-  // expect-clipboard-bitmap X Y: the clipboard holds a 32-bit bitmap (CF_BITMAP, no
-  // palette) whose pixels are the last screenshot's at (X, Y).
-  c["expect-clipboard-bitmap"] = [this, sameAsShot](Args& a) {
+  // expect-clipboard-bitmap: the clipboard holds a 32-bit bitmap (CF_BITMAP, no palette)
+  // that equals the last screenshot (a region of the window: the drawing area).
+  c["expect-clipboard-bitmap"] = [this](Args&) {
     Image picture;
     std::string why;
     if (!ReadClipboardBitmap32(picture, why)) {
       Expect(false, "clipboard: " + why);
       return;
     }
-    sameAsShot(picture, a.Int(1), a.Int(2), "the clipboard's bitmap");
+    std::string difference = Difference(picture, lastShot_);
+    Expect(difference.empty(), difference + " (the clipboard's bitmap against the last screenshot)");
   };
   // expect-color X Y W H RRGGBB [any]: every pixel (or one) of the region in the last screenshot.
   c["expect-color"] = [this](Args& a) {
@@ -124,6 +127,18 @@ void Script::DefineCheckCommands() {
     Expect(Log().CountEndingWith("messagebox ", " text=" + Quote(a.Text(1))) > 0, "no message box " + a.Word(1));
   };
   c["expect-no-messagebox"] = [this](Args&) { Expect(Log().Count("messagebox ") == 0, "a message box was shown"); };
+  // expect-popup TEXT, expect-no-popup TEXT: a shown top-level window of the host's thread (a plug-in's pop-up,
+  // a hint) whose text is TEXT.
+  c["expect-popup"] = [this](Args& a) {
+    PopupSearch search{a.Text(1)};
+    EnumThreadWindows(GetCurrentThreadId(), FindPopup, reinterpret_cast<LPARAM>(&search));
+    Expect(search.found, "no pop-up " + Quote(a.Text(1)));
+  };
+  c["expect-no-popup"] = [this](Args& a) {
+    PopupSearch search{a.Text(1)};
+    EnumThreadWindows(GetCurrentThreadId(), FindPopup, reinterpret_cast<LPARAM>(&search));
+    Expect(!search.found, "a pop-up " + Quote(a.Text(1)));
+  };
   c["expect-file"] = [this](Args& a) {
     Expect(GetFileAttributesW(a.Path(1).c_str()) != INVALID_FILE_ATTRIBUTES, "no file " + a.Word(1));
   };

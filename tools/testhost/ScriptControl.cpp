@@ -2,6 +2,9 @@
 // waiting, notes and files.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "ChatClient.h"
 #include "Dialogs.h"
 #include "FloatControl.h"
@@ -11,6 +14,11 @@
 #include "PluginLink.h"
 #include "ScriptArgs.h"
 #include "Text.h"
+
+namespace {
+// The script whose "after" commands the thread timer runs.
+Script* afterScript = nullptr;
+}  // namespace
 
 void Script::DefineControlCommands() {
   auto& c = commands_;
@@ -23,6 +31,7 @@ void Script::DefineControlCommands() {
     HostFloatControl::Set(uint16_t(word[0] << 8 | word[1]));
     Log().Add("fpu " + a.Word(1));
   };
+  afterScript = this;
   c["wait"] = [this](Args& a) { PumpFor(unsigned(a.Int(1))); };
   c["echo"] = [](Args& a) { Log().Add("echo " + a.Word(1)); };
   c["mark-log"] = [](Args&) { Log().Mark(); };
@@ -33,4 +42,38 @@ void Script::DefineControlCommands() {
     if (!WriteBinaryFile(a.Path(1), a.Word(2))) throw ScriptError("write-file: cannot write " + a.Word(1));
   };
   c["delete-file"] = [](Args& a) { DeleteFileW(a.Path(1).c_str()); };
+  c["after"] = [this](Args& a) {
+    const DWORD due = GetTickCount() + DWORD(a.Int(1));
+    std::vector<std::string> words(a.words.begin() + std::min<std::ptrdiff_t>(2, std::ssize(a.words)), a.words.end());
+    if (words.empty() || !commands_.count(words[0])) throw ScriptError("after: no command to run");
+    later_.push_back({due, std::move(words), lineNumber_});
+    static bool ticking = false;
+    if (!ticking) ticking = SetTimer(nullptr, 0, 20, AfterTick) != 0;
+  };
+}
+
+void CALLBACK Script::AfterTick(HWND, UINT, UINT_PTR, DWORD) {
+  try {
+    if (afterScript != nullptr) afterScript->RunDue();
+  } catch (...) {
+    Log().Error("exception in a command run later");
+  }
+}
+
+void Script::RunDue() {
+  for (std::size_t i = 0; i < later_.size();) {
+    if (LONG(GetTickCount() - later_[i].due) < 0) {
+      ++i;
+      continue;
+    }
+    Later due = std::move(later_[i]);
+    later_.erase(later_.begin() + std::ptrdiff_t(i));
+    try {
+      Args args{due.words};
+      commands_.at(args.words[0])(args);
+    } catch (const std::exception& e) {
+      fprintf(stdout, "testhost: script error in the command of line %d: %s\n", due.line, e.what());
+      ++failures_;
+    }
+  }
 }

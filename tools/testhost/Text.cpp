@@ -86,13 +86,19 @@ bool ParseInt(const std::string& text, int32_t& value) {
   return true;
 }
 
-bool ReadTextFile(const std::wstring& path, std::wstring& text) {
+bool ReadBinaryFile(const std::wstring& path, std::string& bytes) {
   FILE* f = _wfopen(path.c_str(), L"rb");
   if (!f) return false;
-  std::string bytes;
-  char buf[4096];
+  bytes.clear();
+  char buf[65536];
   for (size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
   fclose(f);
+  return true;
+}
+
+bool ReadTextFile(const std::wstring& path, std::wstring& text) {
+  std::string bytes;
+  if (!ReadBinaryFile(path, bytes)) return false;
   if (const std::optional<MarkedText> marked = DecodeMarkedText(bytes, Utf8Errors::EachSequence)) {
     text = Wide(marked->Text);
   } else {

@@ -21,4 +21,5 @@ bool ParseInt(const std::string& text, int32_t& value);
 // Reads a text file whatever its encoding: UTF-16 LE or BE with BOM, UTF-8 with BOM,
 // otherwise the ANSI code page. False when the file cannot be read.
 bool ReadTextFile(const std::wstring& path, std::wstring& text);
+bool ReadBinaryFile(const std::wstring& path, std::string& bytes);
 bool WriteBinaryFile(const std::wstring& path, const std::string& bytes);

@@ -1,0 +1,176 @@
+// Whole received messages on a channel board, applied both the touched way and the
+// full-picture way. The input is the payload of one message a line, in Windows-1251 (the
+// code page of the coordinate characters); each line is wrapped as a drawing message.
+//
+// Invariants: nothing crashes or leaks; a message raises UndoCount by at most the number
+// of its commands; lRedo holds at most three entries; every history and redo bitmap has
+// alpha 0 outside the rectangle its operation reported as touched; the shown picture
+// changes only inside the rectangles of the operations involved; both ways agree.
+//
+// Caps, so the fuzzer finds faults rather than slow inputs: 4 KiB of input, 16 messages,
+// 12 commands in all, and pencil strokes with points x width x width over 200,000 are
+// left out of the message (their cost is known and measured by the benchmarks).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "board/Pictavo.h"
+#include "engine/CommonGraphics.h"
+#include "protocol/DrawCommand.h"
+#include "protocol/PaintMessage.h"
+#include "support/BoxFontRasterizer.h"
+
+namespace {
+
+constexpr std::size_t kMaxInput = 4096;
+constexpr int kMaxMessages = 16;
+constexpr int kMaxCommands = 12;
+constexpr std::int64_t kMaxStrokeCost = 200000;
+
+[[noreturn]] void Fail(const char* what, int message) {
+  std::fprintf(stderr, "apply_paint_message: %s (message %d; -1: after the last)\n", what, message);
+  std::abort();
+}
+
+// Windows-1251 as far as the commands need it: ASCII, and 0xC0..0xFF as U+0410..U+044F;
+// the other bytes stand for themselves (Latin-1), which no command reads specially.
+std::u16string FromCp1251(std::string_view bytes) {
+  std::u16string text;
+  for (const char b : bytes) {
+    const auto byte = static_cast<unsigned char>(b);
+    text += byte >= 0xC0 ? char16_t(0x0410 + byte - 0xC0) : char16_t(byte);
+  }
+  return text;
+}
+
+bool TooSlow(std::u16string_view element) {
+  const TCommandRead read = ReadCommand(element);
+  const auto* stroke = std::get_if<TStrokeCommand>(&read.Command);
+  if (stroke == nullptr || stroke->Code != u'P') return false;
+  const std::int64_t width = std::int64_t(stroke->Size) + 1;
+  return std::int64_t(stroke->Points.size()) * width * width > kMaxStrokeCost;
+}
+
+// The payload without the commands the caps leave out; counts the commands kept.
+std::u16string Capped(std::u16string_view payload, int& commands) {
+  std::u16string kept;
+  bool first = true;
+  for (const std::u16string_view element : SplitCommands(payload)) {
+    if (commands >= kMaxCommands || TooSlow(element)) continue;
+    ++commands;
+    if (!first) kept += u'\t';
+    kept.append(element);
+    first = false;
+  }
+  return kept;
+}
+
+// The checks scan whole pictures: their coverage guides nothing and would only slow them
+// (fuzz/coverage-ignore.txt leaves namespace "untraced" out).
+namespace untraced {
+
+bool TransparentOutside(const TBitmap32& bitmap, const TRect& touched) {
+  for (std::int32_t y = 0; y < bitmap.Height(); ++y) {
+    const auto row = bitmap.Row(y);
+    const bool rowInside = y >= touched.Top && y < touched.Bottom;
+    for (std::int32_t x = 0; x < bitmap.Width(); ++x) {
+      if (rowInside && x >= touched.Left && x < touched.Right) continue;
+      if (AlphaComponent(row[std::size_t(x)]) != 0) return false;
+    }
+  }
+  return true;
+}
+
+// The union of every rectangle outside which the history's bitmaps are transparent.
+TRect HistoryArea(const TPaintHistory& history) {
+  TRect area;
+  for (const TRect& r : history.HistoryTouched()) area = Union(area, r);
+  for (const TRect& r : history.RedoTouched()) area = Union(area, r);
+  return area;
+}
+
+bool SameOutside(const TBitmap32& a, const TBitmap32& b, const TRect& area) {
+  for (std::int32_t y = 0; y < a.Height(); ++y) {
+    const auto ra = a.Row(y), rb = b.Row(y);
+    const bool rowInside = y >= area.Top && y < area.Bottom;
+    for (std::int32_t x = 0; x < a.Width(); ++x) {
+      if (rowInside && x >= area.Left && x < area.Right) continue;
+      if (ra[std::size_t(x)] != rb[std::size_t(x)]) return false;
+    }
+  }
+  return true;
+}
+
+bool SameImage(const TBitmap32& a, const TBitmap32& b) {
+  return a.Width() == b.Width() && a.Height() == b.Height() && SameOutside(a, b, TRect{});
+}
+
+}  // namespace untraced
+
+using untraced::HistoryArea;
+using untraced::SameImage;
+using untraced::SameOutside;
+using untraced::TransparentOutside;
+
+TdmCommonGraphics& Engine() {
+  static BoxFontRasterizer* boxes = new BoxFontRasterizer;
+  static TdmCommonGraphics* engine = [] {
+    auto* e = new TdmCommonGraphics();
+    e->SetFontRasterizer(boxes);
+    return e;
+  }();
+  return *engine;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size > kMaxInput) return 0;
+  TdmCommonGraphics& engine = Engine();
+  auto touched = std::make_unique<TfmPictavo>(engine, BoardServices{});
+  auto full = std::make_unique<TfmPictavo>(engine, BoardServices{});
+  touched->LoadPreferences(u"pictavo");
+  full->LoadPreferences(u"pictavo");
+
+  const std::u16string input = FromCp1251(std::string_view(reinterpret_cast<const char*>(data), size));
+  const TPaintHistory& history = *touched->History;
+  const TBitmap32 shownBefore = touched->ComposedPicture();
+  // Every rectangle an operation of this input reported: the picture changes inside it only.
+  TRect area;
+  std::u16string_view rest = input;
+  int commands = 0;
+  for (int message = 0; message < kMaxMessages && !rest.empty(); ++message) {
+    const std::size_t end = std::min(rest.find(u'\n'), rest.size());
+    const int before = commands;
+    const std::u16string text = WrapPaintCommand(Capped(rest.substr(0, end), commands));
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+
+    const std::int32_t undoBefore = history.UndoCount();
+    touched->ApplyPaintMessage(text, TfmPictavo::ApplyWay::Touched);
+    full->ApplyPaintMessage(text, TfmPictavo::ApplyWay::FullPicture);
+    area = Union(area, HistoryArea(history));
+
+    if (history.UndoCount() > undoBefore + (commands - before))
+      Fail("UndoCount grew by more than the commands", message);
+    if (history.lRedo().size() > TPaintHistory::kMaxRedo) Fail("lRedo holds more than three", message);
+    if (full->UndoCount() != history.UndoCount() || full->lRedo().size() != history.lRedo().size())
+      Fail("the two ways disagree on the history", message);
+  }
+
+  // The pictures are compared once, after the last message: they carry what every message did.
+  for (std::size_t i = 0; i < TPaintHistory::kLayerCount; ++i)
+    if (!TransparentOutside(history.HistoryLayers()[i], history.HistoryTouched()[i]))
+      Fail("a history layer draws outside its touched rectangle", -1);
+  for (std::size_t i = 0; i < history.lRedo().size(); ++i)
+    if (!TransparentOutside(history.lRedo()[i], history.RedoTouched()[i]))
+      Fail("a redo entry draws outside its touched rectangle", -1);
+  const TBitmap32 shown = touched->ComposedPicture();
+  if (!SameOutside(shown, shownBefore, area)) Fail("the picture changed outside the touched rectangles", -1);
+  if (!SameImage(touched->Picture(), full->Picture())) Fail("the two ways' pictures differ", -1);
+  if (!SameImage(shown, full->ComposedPicture())) Fail("the two ways show different pictures", -1);
+  return 0;
+}

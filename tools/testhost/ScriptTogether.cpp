@@ -1,0 +1,82 @@
+// Script commands for drawing together: posts of the own user through the chat, the own
+// drawing played in place of the mouse, and waiting for what other participants do.
+#include <windows.h>
+
+#include "ChatClient.h"
+#include "HostLog.h"
+#include "PluginLink.h"
+#include "ScriptArgs.h"
+#include "Text.h"
+
+void Script::DefineTogetherCommands() {
+  auto& c = commands_;
+  // wait-for ... [timeout MS]: the words after the condition's own.
+  auto TimeoutOf = [](const Args& a, size_t at) {
+    if (!a.Has(at, "timeout")) {
+      a.AtMost(at - 1);
+      return 20000u;
+    }
+    a.AtMost(at + 1);
+    return unsigned(a.Int(at + 1));
+  };
+  // post CHANNEL TEXT, post-private USER TEXT: a post of the own user through the chat,
+  // as the plug-in's requests 50 and 63 make one.
+  c["post"] = [this](Args& a) {
+    Log().Add("post channel=" + Quote(a.Text(1)) + " text=" + Quote(a.Text(2)));
+    transport_.PostToChannel(link_.ownName, a.Text(1), a.Text(2));
+  };
+  c["post-private"] = [this](Args& a) {
+    Log().Add("post-private user=" + Quote(a.Text(1)) + " text=" + Quote(a.Text(2)));
+    transport_.PostPrivate(link_.ownName, a.Text(1), a.Text(2));
+  };
+  // draw CHANNEL TEXT, draw-private USER TEXT: the own user's drawing, played in place of
+  // the mouse: the own board draws the message first (as a board commits its own
+  // operation before sending it), then it goes out as the own user's post. The board
+  // draws a received command exactly as the sender's board shows it.
+  c["draw"] = [this](Args& a) {
+    std::wstring channel = a.Text(1), text = a.Text(2);
+    std::wstring local = link_.ownName + L" (local)";
+    Notify(5, PluginLink::ChannelMessage(local, channel, 0, text),
+           "draw sender=" + Quote(local) + " channel=" + Quote(channel) + " text=" + Quote(text));
+    transport_.PostToChannel(link_.ownName, channel, text);
+  };
+  c["draw-private"] = [this](Args& a) {
+    std::wstring user = a.Text(1), text = a.Text(2);
+    Notify(10, PluginLink::PrivateMessage(user, L"local", 0, text),
+           "draw-private user=" + Quote(user) + " text=" + Quote(text));
+    transport_.PostPrivate(link_.ownName, user, text);
+  };
+  // wait-for log TEXT | file PATH | image PATH [screen] [region X Y W H] [timeout MS]: runs the
+  // message loop until a log line after the mark holds TEXT, the file exists, or the
+  // screenshot (of the region) equals the image (of this run, or a BMP file). A timeout
+  // fails the expectation and the script goes on.
+  c["wait-for"] = [this, TimeoutOf](Args& a) {
+    const std::string& what = a.Word(1);
+    if (what == "log") {
+      std::string text = a.Word(2);
+      bool ok = WaitUntil([&] { return Log().Count(text) > 0; }, TimeoutOf(a, 3));
+      Expect(ok, "waited in vain for a log line with " + text);
+    } else if (what == "file") {
+      std::wstring path = a.Path(2);
+      bool ok = WaitUntil([&] { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }, TimeoutOf(a, 3));
+      Expect(ok, "waited in vain for the file " + a.Word(2));
+    } else if (what == "image") {
+      std::string path = a.Word(2);
+      size_t after = ScreenshotWordsEnd(a, 3);
+      std::string difference = "no such image";
+      bool ok = WaitUntil(
+          [&] {
+            Image want;
+            // The file may still be written by another stand-in: read it anew each time.
+            if (!ShotOrFile(path, want)) return false;
+            if (!TakeScreenshot(a, 3)) throw ScriptError("wait-for image: capture failed or region outside");
+            difference = Difference(lastShot_, want);
+            return difference.empty();
+          },
+          TimeoutOf(a, after));
+      Expect(ok, "waited in vain for the image " + path + ": " + difference);
+    } else {
+      throw ScriptError("wait-for: log, file or image, not " + what);
+    }
+  };
+}
