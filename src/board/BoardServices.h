@@ -1,8 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "engine/Bitmap32.h"
+#include "platform/FileDialogs.h"
 #include "platform/HostWindows.h"
 #include "platform/Timers.h"
 
@@ -36,6 +40,25 @@ class BoardView {
   virtual void Repaint(const TControl& control) = 0;
   // Re-applies the skin of the drawing-assets module, when one is active.
   virtual void ReapplySkin() = 0;
+
+  // The mouse's input goes to the control's window, wherever the mouse is, until it is
+  // released (or the system takes the capture away).
+  virtual void SetMouseCapture(const TControl& control) = 0;
+  virtual void ReleaseMouseCapture() = 0;
+
+  // The system's boxes and dialogs, owned by the board's window, and its files and
+  // clipboard. Tests answer them.
+  // A question with the buttons Yes and No (No the default) and the question icon; true
+  // for Yes.
+  virtual bool Confirm(const std::u16string& text, const std::u16string& caption) = 0;
+  // A message with an OK button.
+  virtual void ShowMessage(const std::u16string& text) = 0;
+  // The file chosen in a save dialog; nothing when it is cancelled.
+  virtual std::optional<std::u16string> ChooseSaveFile(const platform::SaveDialogOptions& options) = 0;
+  // Writes the file whole. Throws Exception with the system's reason when it cannot.
+  virtual void WriteFile(const std::u16string& path, std::string_view bytes) = 0;
+  // Puts a copy of the picture on the clipboard as a 32-bit bitmap. Throws Exception.
+  virtual void CopyToClipboard(const TBitmap32& picture) = 0;
 };
 
 // Everything is optional: a board without settings neither loads nor saves preferences,

@@ -52,5 +52,19 @@ void TDrawArea::EndUpdate() {
 }
 
 void TDrawArea::Changed() {
-  if (updateCount_ == 0) ++changeCount_;
+  Changed(Picture.BoundsRect());
+}
+
+void TDrawArea::Changed(const TRect& area) {
+  if (updateCount_ != 0) return;
+  const TRect r = Intersect(area, Picture.BoundsRect());
+  if (r.IsEmpty()) return;
+  ++changeCount_;
+  changedArea_ = Union(changedArea_, r);
+}
+
+TRect TDrawArea::TakeChangedArea() {
+  const TRect r = changedArea_;
+  changedArea_ = {};
+  return r;
 }

@@ -42,12 +42,18 @@ class TDrawArea : public TControl {
   // The shown colour of one pixel; 0 outside the picture.
   TColor32 ComposedPixel(std::int32_t x, std::int32_t y) const;
 
-  // Update bracket; EndUpdate of the outermost bracket counts as one repaint request.
+  // Update bracket; EndUpdate of the outermost bracket counts as one repaint request of
+  // the whole picture.
   void BeginUpdate() { ++updateCount_; }
   void EndUpdate();
-  // Asks the view to show the area again (counted, for views that poll).
+  // Asks the view to show the picture again: all of it, or only what lies in area
+  // (picture coordinates). Counted, for views that poll; the areas add up until the view
+  // takes them.
   void Changed();
+  void Changed(const TRect& area);
   std::uint32_t ChangeCount() const { return changeCount_; }
+  // What changed since the last call, clipped to the picture (empty: nothing).
+  TRect TakeChangedArea();
 
  private:
   // Composes all of dst, whose pixel (0, 0) is picture pixel `origin`; dst lies inside
@@ -56,4 +62,5 @@ class TDrawArea : public TControl {
 
   std::int32_t updateCount_ = 0;
   std::uint32_t changeCount_ = 0;
+  TRect changedArea_;
 };

@@ -235,6 +235,35 @@ TBoardTool* TfmPictavo::ActiveTool() {
   return shape >= 1 && shape <= 9 ? Tools[std::size_t(shape - 1)].get() : nullptr;
 }
 
+TBoardTool* TfmPictavo::ToolOfKind(TDrawKind kind) {
+  TSpeedButton* button = ToolButtonOfKind(kind);
+  for (std::size_t i = 0; i < toolButtons_.size(); ++i)
+    if (toolButtons_[i] == button) return Tools[i].get();
+  return nullptr;
+}
+
+TSpeedButton* TfmPictavo::ToolButtonOfKind(TDrawKind kind) {
+  switch (kind) {
+    case TDrawKind::Pencil:
+      return &sSBPen;
+    case TDrawKind::Brush:
+      return &sSBBrush;
+    case TDrawKind::Stamp:
+      return &sSBStamp;
+    case TDrawKind::Rectangle:
+      return &sSBRect;
+    case TDrawKind::Ellipse:
+      return &sSBEllipse;
+    case TDrawKind::Text:
+      return &sSBText;
+    case TDrawKind::Line:
+      return &sSBLine;
+    case TDrawKind::Bucket:
+      return &sSBBucket;
+  }
+  return nullptr;
+}
+
 std::int32_t TfmPictavo::CurrentShape() const {
   std::int32_t shape = 0;
   for (std::size_t i = 0; i < toolButtons_.size(); ++i)
@@ -245,21 +274,51 @@ std::int32_t TfmPictavo::CurrentShape() const {
 void TfmPictavo::UpdateTimerTimer() { History->UpdateTimerTimer(sSBUndo.Enabled, sSBRedo.Enabled); }
 
 void TfmPictavo::Undo(bool send) {
-  History->Undo(send);
-  iDrawArea.Changed();
+  iDrawArea.Changed(History->Undo(send));
 }
 
 void TfmPictavo::Redo(bool send) {
-  History->Redo(send);
-  iDrawArea.Changed();
+  iDrawArea.Changed(History->Redo(send));
+}
+
+void TfmPictavo::sSBUndoClick(const TComponent*) {
+  sSBUndo.SetDown(false);
+  Undo(true);
+}
+
+void TfmPictavo::sSBRedoClick(const TComponent*) {
+  sSBRedo.SetDown(false);
+  Redo(true);
 }
 
 void TfmPictavo::CommitPreview() {
-  // The operation keeps the alpha it was drawn with (clearing draws at 255).
-  History->Commit(previewBitmap_, previewBitmap_.MasterAlpha);
-  MaskBitmap->Clear(clBlack32);
+  // The operation keeps the alpha it was drawn with (clearing draws at 255). Outside
+  // previewDirty_ the preview is transparent and the mask black, so only that much of
+  // them is merged and cleaned.
+  const TRect operation = previewDirty_.Dst;
+  History->Commit(previewBitmap_, previewBitmap_.MasterAlpha, operation);
+  MaskBitmap->FillRect(previewDirty_.Mask, clBlack32);
+  previewDirty_ = {};
   previewBitmap_.MasterAlpha = static_cast<std::uint8_t>(ToolAlpha());
-  iDrawArea.Changed();
+  iDrawArea.Changed(operation);
+}
+
+void TfmPictavo::DiscardPreview() {
+  DrawTimer->SetEnabled(false);
+  const TRect shown = previewDirty_.Dst;
+  previewBitmap_.FillRect(previewDirty_.Dst, clTransparent32);
+  MaskBitmap->FillRect(previewDirty_.Mask, clBlack32);
+  previewDirty_ = {};
+  iDrawArea.Changed(shown);
+}
+
+void TfmPictavo::FloodFillPreview(std::int32_t x, std::int32_t y, std::int32_t tolerance) {
+  const TRect before = previewDirty_.Dst;
+  // The fill writes all of the preview: transparent outside what it touched (and, should
+  // it fail, outside what the preview held and what it reached).
+  const TRect filled = graphics_.FloodFill(x, y, tolerance, ComposedPicture(), previewBitmap_, ActivePenTexture());
+  previewDirty_.Dst = Union(before, filled);
+  iDrawArea.Changed(Union(before, filled));
 }
 
 void TfmPictavo::CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha) {
@@ -278,7 +337,7 @@ void TfmPictavo::sTBPenSizeChange() { SetPen(*PenBitmap, sTBPenSize.Position());
 
 void TfmPictavo::sTBAlphaChanelChange() {
   PreviewBitmap().MasterAlpha = static_cast<std::uint8_t>(ToolAlpha());
-  iDrawArea.Changed();
+  iDrawArea.Changed(previewDirty_.Dst);
   TextAttrOnChange(&sTBFontSize);
 }
 
@@ -295,9 +354,24 @@ void TfmPictavo::TextAttrOnChange(const TComponent* sender) {
 
 void TfmPictavo::RefreshTextPreview(bool showCaret) { DrawTimer->SetText(StartX, StartY, TypedText, showCaret); }
 
+std::int32_t TfmPictavo::TextLineHeight() {
+  return graphics_.TextLineHeight(PreviewBitmap().Font);
+}
+
 void TfmPictavo::DrawPreview() {
   DrawTimer->SetEnabled(false);
-  DrawPreviewShape();
+  const TDrawTimer& t = *DrawTimer;
+  // A stroke's newest segments added in the source the rest was drawn with change the
+  // preview only where they lie: elsewhere the mask and the source are as they were.
+  std::u16string source = ActivePenTexture().ToText();
+  const bool addsSegments = (t.Kind == TDrawKind::Pencil || t.Kind == TDrawKind::Brush) && !t.Final &&
+                            t.UpdateCount > 0 && source == previewSource_;
+  const TRect before = previewDirty_.Dst;
+  const TRect touched = DrawPreviewShape();
+  previewSource_ = std::move(source);
   DrawTimer->LastTick = DrawTimer->Now();
-  iDrawArea.Changed();
+  // Otherwise (or when the drawing cleared some of what the preview held) what the
+  // preview showed before and what it shows now.
+  const TRect both = Union(before, previewDirty_.Dst);
+  iDrawArea.Changed(addsSegments && both == previewDirty_.Dst ? touched : both);
 }

@@ -186,6 +186,9 @@ class TfmPictavo : public TForm {
   TBoardTools Tools;
   // The tool whose button is down, or null.
   TBoardTool* ActiveTool();
+  // The tool of a draw kind (the kind of a gesture, or LastTool) and its button.
+  TBoardTool* ToolOfKind(TDrawKind kind);
+  TSpeedButton* ToolButtonOfKind(TDrawKind kind);
 
   // ---- Handlers -----------------------------------------------------------------------
   // Cursor, hints, visible controls and LastTool follow the tool that is down.
@@ -196,8 +199,10 @@ class TfmPictavo : public TForm {
   // the text preview is drawn again.
   void TextAttrOnChange(const TComponent* sender);
   void RefreshTextPreview(bool showCaret);
-  // The event of DrawTimer. The throttle bookkeeping is here; drawing the pending shape
-  // belongs to the stroke capture (DrawPreviewShape).
+  // The height of "_|" in the preview font: a line of the text tool (0 without text).
+  std::int32_t TextLineHeight();
+  void AddStrokePoint(std::int32_t x, std::int32_t y);
+  // The event of DrawTimer: draws the pending shape onto the preview.
   void DrawPreview();
   // Sizes the board into the host panel with the chat text below it (docking).
   void FitToHostPanel();
@@ -225,8 +230,20 @@ class TfmPictavo : public TForm {
   void Undo(bool send);
   void Redo(bool send);
   void ClearRedo() { History->ClearRedo(); }
-  // The preview becomes the newest operation; a fresh preview layer takes its place.
+  // The preview becomes the newest operation; a fresh preview layer takes its place, at
+  // the master alpha of the tools.
   void CommitPreview();
+  // Drops the pending preview: the timer stops, the preview and the mask are cleared.
+  void DiscardPreview();
+  // Whoever draws on PreviewBitmap() other than the board's own drawing says where, so
+  // that the commit and the view take it in.
+  void PreviewDrawn(const TRect& area) {
+    previewDirty_.Dst = Union(previewDirty_.Dst, area);
+    iDrawArea.Changed(area);
+  }
+  // The preview := the fill of the region around (x, y) in the picture as shown, the
+  // preview included.
+  void FloodFillPreview(std::int32_t x, std::int32_t y, std::int32_t tolerance);
   // A received operation drawn on a bitmap of its own becomes the newest history layer,
   // under the preview; on return the bitmap is empty.
   void CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha);
@@ -234,6 +251,19 @@ class TfmPictavo : public TForm {
   void UpdateTimerTimer();
   // Posts "UNDO" or "REDO" to this board's channel or partner.
   void SendUndoRedo(bool isUndo);
+  // The undo and redo buttons: up again, then Undo or Redo with sending.
+  void sSBUndoClick(const TComponent* sender);
+  void sSBRedoClick(const TComponent* sender);
+
+  // ---- Export and clearing (PictureExport.cpp) -----------------------------------------
+  // The picture as shown, written as a 32-bit BMP file chosen in the save dialog, whatever
+  // its extension; a failing write is shown with its reason and changes nothing.
+  void sSBSaveClick(const TComponent* sender);
+  // The picture as shown on the clipboard as a 32-bit bitmap.
+  void sSBCopyClick(const TComponent* sender);
+  // After the user's Yes: an opaque white operation over everything, committed and sent
+  // ("CLBRD"), so it can be undone.
+  void sSBCleanClick(const TComponent* sender);
 
   // ---- Sending (BoardSend.cpp) --------------------------------------------------------
   // Each builds one command from the board's state as it is at the call and posts it to
@@ -309,7 +339,8 @@ class TfmPictavo : public TForm {
 
  private:
   void ApplyDesign();
-  void DrawPreviewShape();
+  // Draws the pending shape; returns the part of the mask the engine drew coverage into.
+  TRect DrawPreviewShape();
   void DrawSwatch(std::int32_t entry, TColor32 color);
   TColor32 ToColor32(std::int32_t windowsColor) const;
   const std::array<TSpeedButton*, 9>& ToolButtons() const { return toolButtons_; }
@@ -323,10 +354,12 @@ class TfmPictavo : public TForm {
   TButtonGroup figureStyleGroup_;
   TButtonGroup boldGroup_, italicGroup_, underlineGroup_;
   TBitmap32 previewBitmap_;
-  // What DrawPreviewShape knows of the preview and MaskBitmap between its calls; at first
-  // nothing (the whole picture). Only it and CommitPreview (which leaves both clean) draw
-  // into them: code that writes them otherwise must set this back to the whole picture.
-  TDirtyArea previewDirty_{{0, 0, INT32_MAX, INT32_MAX}, {0, 0, INT32_MAX, INT32_MAX}};
+  // What the board knows of the preview and MaskBitmap between drawings: outside Dst the
+  // preview is transparent, outside Mask the mask black. Both are made clean. Whatever
+  // draws into them says where (the board's own drawing, PreviewDrawn).
+  TDirtyArea previewDirty_;
+  // The paint source the preview was last drawn with.
+  std::u16string previewSource_;
   bool destroyed_ = false;
 };
 

@@ -2,35 +2,39 @@
 // engine is told what previewDirty_ knows, so a small shape costs what it touches.
 #include "board/Pictavo.h"
 
-void TfmPictavo::DrawPreviewShape() {
+TRect TfmPictavo::DrawPreviewShape() {
   TDrawTimer& t = *DrawTimer;
   TBitmap32& preview = PreviewBitmap();
+  TRect touched;
   switch (t.Kind) {
     case TDrawKind::Pencil:
     case TDrawKind::Brush:
       if (t.Final) t.UpdateCount = 0;
-      graphics_.DrawPolyLine(t.Points, preview,
-                             t.Kind == TDrawKind::Pencil ? static_cast<const TBitmap32&>(*PenBitmap) : *BrushBitmap,
-                             *MaskBitmap, t.UpdateCount, ActivePenTexture(), &previewDirty_);
+      touched = graphics_.DrawPolyLine(
+          t.Points, preview, t.Kind == TDrawKind::Pencil ? static_cast<const TBitmap32&>(*PenBitmap) : *BrushBitmap,
+          *MaskBitmap, t.UpdateCount, ActivePenTexture(), &previewDirty_);
       t.UpdateCount = 0;
       break;
     case TDrawKind::Stamp:
-      graphics_.DrawStamp(t.X1, t.Y1, t.Size * 8, preview, *StampBitmap, *MaskBitmap, ActivePenTexture(),
-                          &previewDirty_);
+      touched = graphics_.DrawStamp(t.X1, t.Y1, t.Size * 8, preview, *StampBitmap, *MaskBitmap, ActivePenTexture(),
+                                    &previewDirty_);
       break;
     case TDrawKind::Rectangle:
     case TDrawKind::Ellipse:
-      graphics_.DrawFigure(t.X1, t.Y1, t.X2, t.Y2, preview, *MaskBitmap, t.Kind == TDrawKind::Ellipse, t.Size,
-                           static_cast<std::uint8_t>(FigureStyle()), ActivePenTexture(), ActiveBrushTexture(),
-                           &previewDirty_);
+      touched = graphics_.DrawFigure(t.X1, t.Y1, t.X2, t.Y2, preview, *MaskBitmap, t.Kind == TDrawKind::Ellipse, t.Size,
+                                     static_cast<std::uint8_t>(FigureStyle()), ActivePenTexture(), ActiveBrushTexture(),
+                                     &previewDirty_);
       break;
     case TDrawKind::Text:
-      graphics_.DrawText(t.X1, t.Y1, preview, *MaskBitmap, t.Text, ActivePenTexture(), t.ShowCaret, &previewDirty_);
+      touched =
+          graphics_.DrawText(t.X1, t.Y1, preview, *MaskBitmap, t.Text, ActivePenTexture(), t.ShowCaret, &previewDirty_);
       break;
     case TDrawKind::Line:
-      graphics_.DrawLine(t.X1, t.Y1, t.X2, t.Y2, preview, *PenBitmap, *MaskBitmap, ActivePenTexture(), &previewDirty_);
+      touched = graphics_.DrawLine(t.X1, t.Y1, t.X2, t.Y2, preview, *PenBitmap, *MaskBitmap, ActivePenTexture(),
+                                   &previewDirty_);
       break;
     case TDrawKind::Bucket:
       break;
   }
+  return touched;
 }

@@ -123,7 +123,12 @@ void TfmPictavo::DrawToolMouseClick(const TComponent* sender) {
     default: break;
   }
 
-  if (TextEditing && !sSBText.Down()) TextEditing = false;
+  // Another tool ends the text entry without sending it; its preview goes with it, or
+  // the next drawing would add to a mask that still holds the text.
+  if (TextEditing && !sSBText.Down()) {
+    TextEditing = false;
+    DiscardPreview();
+  }
 
   if (services_.View != nullptr) {
     services_.View->Repaint(sPTools);

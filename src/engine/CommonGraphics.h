@@ -143,6 +143,8 @@ class TdmCommonGraphics {
                  const TTexture& source, bool showCaret, TDirtyArea* dirty = nullptr);
   // The platform's text rasteriser (borrowed; the engine owns nothing of the platform).
   void SetFontRasterizer(class FontRasterizer* rasterizer) { fontRasterizer_ = rasterizer; }
+  // The height of "_|" in the font, the height of a line of text; 0 without a rasteriser.
+  std::int32_t TextLineHeight(const TFont32& font);
 
  private:
   class FontRasterizer* fontRasterizer_ = nullptr;

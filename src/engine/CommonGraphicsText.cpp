@@ -52,3 +52,7 @@ TRect TdmCommonGraphics::DrawText(std::int32_t x, std::int32_t y, TBitmap32& dst
   });
   return touched;
 }
+
+std::int32_t TdmCommonGraphics::TextLineHeight(const TFont32& font) {
+  return fontRasterizer_ ? CaretTextHeight(*fontRasterizer_, font) : 0;
+}

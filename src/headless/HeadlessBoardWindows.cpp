@@ -26,6 +26,7 @@ void HeadlessBoardWindow::Sync() {
   if (board_->iDrawArea.ChangeCount() != changes_) {
     changes_ = board_->iDrawArea.ChangeCount();
     ++owner_.pictureRepaints;
+    owner_.repaintedArea = board_->iDrawArea.TakeChangedArea();
   }
 }
 
@@ -67,6 +68,34 @@ char16_t HeadlessBoardWindow::KeyPress(char16_t key) {
   board_->OnKeyPress(key);
   Sync();
   return key;
+}
+
+void HeadlessBoardWindow::SetMouseCapture(const TControl& control) {
+  owner_.capture = control.Name;
+}
+
+void HeadlessBoardWindow::ReleaseMouseCapture() {
+  owner_.capture.clear();
+}
+
+bool HeadlessBoardWindow::Confirm(const std::u16string& text, const std::u16string& caption) {
+  return owner_.messages.Confirm(handle_, text, caption);
+}
+
+void HeadlessBoardWindow::ShowMessage(const std::u16string& text) {
+  owner_.messages.ShowMessage(text);
+}
+
+std::optional<std::u16string> HeadlessBoardWindow::ChooseSaveFile(const platform::SaveDialogOptions& options) {
+  return owner_.fileDialogs.ChooseSaveFile(handle_, options);
+}
+
+void HeadlessBoardWindow::WriteFile(const std::u16string& path, std::string_view bytes) {
+  owner_.files.WriteAllAtomic(path, bytes);
+}
+
+void HeadlessBoardWindow::CopyToClipboard(const TBitmap32& picture) {
+  owner_.clipboard.SetBitmap(handle_, picture);
 }
 
 void HeadlessBoardWindow::Scroll(TScrollBarKind bar, TScrollCode code, std::int32_t trackPosition) {

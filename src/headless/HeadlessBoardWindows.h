@@ -6,6 +6,9 @@
 
 #include "board/BoardWindows.h"
 #include "board/Controls.h"
+#include "headless/HeadlessDialogs.h"
+#include "headless/HeadlessMessageBoxes.h"
+#include "headless/HeadlessSettings.h"
 #include "headless/HeadlessWindows.h"
 
 class HeadlessBoardWindows;
@@ -25,6 +28,15 @@ class HeadlessBoardWindow : public BoardWindow {
   void LoadToolCursor(std::int32_t, std::u16string_view) override {}
   void Repaint(const TControl&) override {}
   void ReapplySkin() override {}
+  // The system's services are the owner's (HeadlessBoardWindows), this window the owner of
+  // the boxes and dialogs.
+  void SetMouseCapture(const TControl& control) override;
+  void ReleaseMouseCapture() override;
+  bool Confirm(const std::u16string& text, const std::u16string& caption) override;
+  void ShowMessage(const std::u16string& text) override;
+  std::optional<std::u16string> ChooseSaveFile(const platform::SaveDialogOptions& options) override;
+  void WriteFile(const std::u16string& path, std::string_view bytes) override;
+  void CopyToClipboard(const TBitmap32& picture) override;
 
   // The mouse over the scroll box, at a point of its client area: the drawing area under
   // it is scrolled by the scroll box's position, so the board gets picture coordinates.
@@ -63,8 +75,17 @@ class HeadlessBoardWindows : public BoardWindows {
   std::function<void(const std::u16string& key)> onDestroy;
   // Making a window fails with this message (an Exception) while it is not empty.
   std::u16string failCreate;
-  // Repaints of the picture asked for by all board windows so far.
+  // Repaints of the picture asked for by all board windows so far, and the part of the
+  // picture the last one covered.
   int pictureRepaints = 0;
+  TRect repaintedArea;
+  // What the board windows use of the system: message boxes, the save dialog, real files,
+  // the clipboard, and the control that holds the mouse capture (empty: none).
+  HeadlessMessageBoxes messages;
+  HeadlessFileDialogs fileDialogs;
+  HeadlessFileStore files;
+  HeadlessClipboard clipboard;
+  std::u16string capture;
 
  private:
   HeadlessWindows& windows_;

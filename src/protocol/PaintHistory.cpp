@@ -50,8 +50,8 @@ void TPaintHistory::ClearRedo() {
   redoTouched_.clear();
 }
 
-void TPaintHistory::Undo(bool send) {
-  if (!CanUndo()) return;
+TRect TPaintHistory::Undo(bool send) {
+  if (!CanUndo()) return {};
   TBitmap32& newest = layers_.back();
   redo_.push_back(TakeSpare());
   SwapContent(redo_.back(), newest);
@@ -63,10 +63,11 @@ void TPaintHistory::Undo(bool send) {
   std::rotate(touched_.begin(), touched_.end() - 1, touched_.end());
   --undoCount_;
   if (send) sendUndoRedo_(true);
+  return redoTouched_.back();
 }
 
-void TPaintHistory::Redo(bool send) {
-  if (!CanRedo()) return;
+TRect TPaintHistory::Redo(bool send) {
+  if (!CanRedo()) return {};
   // Layer 0 is empty while lRedo holds entries: every undo put an emptied layer there.
   SwapContent(layers_.front(), redo_.back());
   spare_.push_back({std::move(redo_.back()), {}});  // layer 0's pixels, all 0
@@ -77,6 +78,7 @@ void TPaintHistory::Redo(bool send) {
   std::rotate(touched_.begin(), touched_.begin() + 1, touched_.end());
   ++undoCount_;
   if (send) sendUndoRedo_(false);
+  return touched_.back();
 }
 
 void TPaintHistory::Commit(TBitmap32& operation, std::uint8_t masterAlpha) {

@@ -39,10 +39,11 @@ class TPaintHistory {
 
   // Moves the newest layer's bitmap to the end of lRedo and the emptied layer to index 0.
   // Nothing happens, and nothing is sent, unless CanUndo. Failures of the send pass on.
-  void Undo(bool send);
+  // Returns the part of the picture whose look changed (outside it the layer was empty).
+  TRect Undo(bool send);
   // Puts the last entry of lRedo back as the newest layer (taking the empty layer 0).
-  // Nothing happens, and nothing is sent, unless CanRedo.
-  void Redo(bool send);
+  // Nothing happens, and nothing is sent, unless CanRedo. Returns what changed, as Undo.
+  TRect Redo(bool send);
   // Empties lRedo. Its bitmaps are kept, cleared, for the next undos.
   void ClearRedo();
 

@@ -1,14 +1,20 @@
 #include "win32/Win32BoardWindow.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
 
 #include "board/Pictavo.h"
+#include "engine/Exception.h"
+#include "win32/FloatControl.h"
 #include "win32/OwnModule.h"
 #include "win32/VisualStyles.h"
 #include "win32/WideText.h"
-#include "win32/FloatControl.h"
+#include "win32/Win32Clipboard.h"
+#include "win32/Win32FileDialogs.h"
+#include "win32/Win32MessageBoxes.h"
+#include "win32/Win32Settings.h"
 
 namespace {
 
@@ -139,12 +145,18 @@ Win32BoardWindow::~Win32BoardWindow() {
 
 void Win32BoardWindow::Attach(TfmPictavo& board) {
   board_ = &board;
-  shownChanges_ = board.iDrawArea.ChangeCount() - 1;  // the first Sync paints
+  shownChanges_ = board.iDrawArea.ChangeCount() - 1;  // the first Sync paints all
+  board.iDrawArea.Changed();
   // The scroll bars take the system's room.
   board.sScrollBox.HorzScrollBar.Size = GetSystemMetrics(SM_CYHSCROLL);
   board.sScrollBox.VertScrollBar.Size = GetSystemMetrics(SM_CXVSCROLL);
   board.sScrollBox.UpdateScrollBars();
-  if (tools_ != nullptr && colors_ != nullptr) bars_ = std::make_unique<Win32ToolBars>(tools_, colors_, board, [this] { Sync(); });
+  if (tools_ != nullptr && colors_ != nullptr) {
+    bars_ = std::make_unique<Win32ToolBars>(tools_, colors_, board, [this] { Sync(); });
+    // The bars' controls are windows of the system's classes: a subclass shows their keys
+    // to the board first.
+    for (HWND bar : {tools_, colors_}) EnumChildWindows(bar, PreviewKeysOf, reinterpret_cast<LPARAM>(this));
+  }
 }
 
 void Win32BoardWindow::Sync() {
@@ -166,9 +178,13 @@ void Win32BoardWindow::Sync() {
   Place(splitter_, b.sSplitter.BoundsRect(), b.sSplitter.Visible);
   Place(scroll_, b.sScrollBox.BoundsRect(), b.sScrollBox.Visible);
   MirrorScrollBars();
+  // Only what the board says changed is composed and painted again; the rest of the
+  // area keeps what it shows.
   if (b.iDrawArea.ChangeCount() != shownChanges_) {
     shownChanges_ = b.iDrawArea.ChangeCount();
-    InvalidateRect(area_, nullptr, FALSE);
+    const TRect r = board_->iDrawArea.TakeChangedArea();
+    const RECT changed{r.Left, r.Top, r.Right, r.Bottom};
+    InvalidateRect(area_, &changed, FALSE);
   }
 }
 
@@ -230,9 +246,40 @@ void Win32BoardWindow::Scroll(TScrollBarKind bar, WPARAM request) {
   MirrorScrollBars();
 }
 
+HWND Win32BoardWindow::WindowOf(const TControl& control) const { return bars_ ? bars_->WindowOf(control) : nullptr; }
+
 void Win32BoardWindow::SetFocus(const TControl& control) {
-  if (board_ != nullptr && &control == &board_->iDrawArea && area_ != nullptr && IsWindowVisible(area_))
-    ::SetFocus(area_);
+  if (board_ == nullptr) return;
+  HWND window = &control == &board_->iDrawArea ? area_ : WindowOf(control);
+  if (window != nullptr && IsWindowVisible(window)) ::SetFocus(window);
+}
+
+void Win32BoardWindow::SetMouseCapture(const TControl& control) {
+  if (board_ != nullptr && &control == &board_->iDrawArea && area_ != nullptr) ::SetCapture(area_);
+}
+
+void Win32BoardWindow::ReleaseMouseCapture() {
+  if (area_ != nullptr && GetCapture() == area_) ::ReleaseCapture();
+}
+
+bool Win32BoardWindow::Confirm(const std::u16string& text, const std::u16string& caption) {
+  return Win32MessageBoxes().Confirm(reinterpret_cast<platform::WindowHandle>(form_), text, caption);
+}
+
+void Win32BoardWindow::ShowMessage(const std::u16string& text) {
+  MessageBoxW(form_, Wide(text), L"Pictavo", MB_OK | MB_ICONERROR);
+}
+
+std::optional<std::u16string> Win32BoardWindow::ChooseSaveFile(const platform::SaveDialogOptions& options) {
+  return Win32FileDialogs().ChooseSaveFile(reinterpret_cast<platform::WindowHandle>(form_), options);
+}
+
+void Win32BoardWindow::WriteFile(const std::u16string& path, std::string_view bytes) {
+  Win32FileStore().WriteAllAtomic(path, bytes);
+}
+
+void Win32BoardWindow::CopyToClipboard(const TBitmap32& picture) {
+  Win32Clipboard().SetBitmap(reinterpret_cast<platform::WindowHandle>(form_), picture);
 }
 
 void Win32BoardWindow::LoadToolCursor(std::int32_t id, std::u16string_view resourceName) {
@@ -296,7 +343,11 @@ LRESULT Win32BoardWindow::Message(HWND window, UINT message, WPARAM wParam, LPAR
   } else if (board_ != nullptr && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR)) {
     return KeyMessage(window, message, wParam, lParam);
   } else if (bars_ && (window == tools_ || window == colors_)) {
-    if (LRESULT result = 0; bars_->BarMessage(message, wParam, lParam, result)) return result;
+    // What a button's handler leaves to the framework is shown, as for the keys.
+    LRESULT result = 0;
+    bool handled = false;
+    RunHandler([&] { handled = bars_->BarMessage(message, wParam, lParam, result); });
+    if (handled) return result;
   } else if (window == area_) {
     return DrawAreaMessage(message, wParam, lParam);
   } else if (window == scroll_) {
@@ -346,8 +397,10 @@ LRESULT Win32BoardWindow::DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lP
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
     case WM_MOUSEMOVE: {
-      if (IsButtonDown(message)) SetCapture(area_);
-      if (IsButtonUp(message) && GetCapture() == area_) ReleaseCapture();
+      // The left button captures the mouse by itself, as the framework's controls do; the
+      // board asks for the right button's capture and gives it back.
+      if (message == WM_LBUTTONDOWN) ::SetCapture(area_);
+      if (message == WM_LBUTTONUP && GetCapture() == area_ && (wParam & MK_RBUTTON) == 0) ::ReleaseCapture();
       if (board_ == nullptr) return 0;
       // The area's client coordinates are picture coordinates, wherever it is scrolled.
       const std::int32_t x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
@@ -368,20 +421,37 @@ LRESULT Win32BoardWindow::DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lP
 }
 
 LRESULT Win32BoardWindow::KeyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  // The form sees every key before the window with the focus (KeyPreview): that window
-  // gets the key as the handler leaves it, none when it was taken (0).
-  if (message == WM_CHAR) {
-    char16_t key = static_cast<char16_t>(wParam);
-    board_->OnKeyPress(key);
-    wParam = key;
-  } else {
-    std::uint16_t key = static_cast<std::uint16_t>(wParam);
-    board_->FormKeyDown(key, KeyShift());
-    wParam = key;
-  }
-  Sync();
+  wParam = PreviewKey(message, wParam);
   if (wParam == 0) return 0;
   return DefWindowProcW(window, message, wParam, lParam);
+}
+
+WPARAM Win32BoardWindow::PreviewKey(UINT message, WPARAM wParam) {
+  // The form sees every key before the window with the focus (KeyPreview): that window
+  // gets the key as the handler leaves it, none when it was taken (0).
+  RunHandler([&] {
+    if (message == WM_CHAR) {
+      char16_t key = static_cast<char16_t>(wParam);
+      board_->OnKeyPress(key);
+      wParam = key;
+    } else {
+      std::uint16_t key = static_cast<std::uint16_t>(wParam);
+      board_->FormKeyDown(key, KeyShift());
+      wParam = key;
+    }
+  });
+  Sync();
+  return wParam;
+}
+
+void Win32BoardWindow::RunHandler(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const Exception& e) {
+    // What the handlers leave to the framework (a clipboard another program holds) is
+    // shown to the user, as the framework shows an error nobody handled.
+    ShowMessage(e.Message());
+  }
 }
 
 LRESULT Win32BoardWindow::SplitterMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -413,6 +483,29 @@ LRESULT Win32BoardWindow::SplitterMessage(UINT message, WPARAM wParam, LPARAM lP
   }
   Sync();
   return 0;
+}
+
+BOOL CALLBACK PreviewKeysOf(HWND control, LPARAM self) {
+  FloatControlScope floatControl;
+  SetWindowSubclass(control, KeyPreviewProc, 1, static_cast<DWORD_PTR>(self));
+  return TRUE;
+}
+
+LRESULT CALLBACK KeyPreviewProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                DWORD_PTR self) {
+  FloatControlScope floatControl;
+  try {
+    auto* window = reinterpret_cast<Win32BoardWindow*>(self);
+    if (message == WM_NCDESTROY) {
+      RemoveWindowSubclass(control, KeyPreviewProc, id);
+    } else if (window->Attached() && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR)) {
+      wParam = window->PreviewKey(message, wParam);
+      if (wParam == 0) return 0;
+    }
+  } catch (...) {
+    // Nothing may unwind into user32.
+  }
+  return DefSubclassProc(control, message, wParam, lParam);
 }
 
 std::unique_ptr<BoardWindow> Win32BoardWindows::Create(platform::WindowHandle parent) {

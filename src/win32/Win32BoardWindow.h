@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -33,16 +34,30 @@ class Win32BoardWindow : public BoardWindow {
   void LoadToolCursor(std::int32_t id, std::u16string_view resourceName) override;
   void Repaint(const TControl& control) override;
   void ReapplySkin() override {}
+  void SetMouseCapture(const TControl& control) override;
+  void ReleaseMouseCapture() override;
+  // The boxes and the dialog are owned by the board's window.
+  bool Confirm(const std::u16string& text, const std::u16string& caption) override;
+  void ShowMessage(const std::u16string& text) override;
+  std::optional<std::u16string> ChooseSaveFile(const platform::SaveDialogOptions& options) override;
+  void WriteFile(const std::u16string& path, std::string_view bytes) override;
+  void CopyToClipboard(const TBitmap32& picture) override;
 
   HWND Handle() const { return form_; }
   HWND DrawArea() const { return area_; }
   HWND ScrollBox() const { return scroll_; }
   HWND Splitter() const { return splitter_; }
+  // The window of a control of the bars, null for none.
+  HWND WindowOf(const TControl& control) const;
   // The picture point at the scroll box's top-left corner (the model's scroll position).
   POINT ScrollPosition() const;
 
   // The window procedure of all the board's windows.
   LRESULT Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // A key for any of the board's windows, shown to the board first: returns the key as it
+  // goes on to the window (0: taken).
+  WPARAM PreviewKey(UINT message, WPARAM wParam);
+  bool Attached() const { return board_ != nullptr; }
 
  private:
   HWND Child(const wchar_t* className, HWND parent);
@@ -50,6 +65,8 @@ class Win32BoardWindow : public BoardWindow {
   LRESULT DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT SplitterMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT KeyMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Runs a handler of the board and shows the message of an Exception it lets out.
+  void RunHandler(const std::function<void()>& handler);
   void PaintPicture();
   void MirrorScrollBars();
   void Scroll(TScrollBarKind bar, WPARAM request);
@@ -78,3 +95,6 @@ class Win32BoardWindows : public BoardWindows {
 };
 
 LRESULT CALLBACK BoardWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The subclass of the bars' controls that hands their keys to PreviewKey first.
+BOOL CALLBACK PreviewKeysOf(HWND control, LPARAM self);
+LRESULT CALLBACK KeyPreviewProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self);

@@ -205,9 +205,15 @@ void Win32ToolBars::Click(TSpeedButton& button) {
   } else if (&button == &b.sSBStampImage) {
     b.sSBStampImageClick(&button);
   } else if (&button == &b.sSBUndo) {
-    b.Undo(true);
+    b.sSBUndoClick(&button);
   } else if (&button == &b.sSBRedo) {
-    b.Redo(true);
+    b.sSBRedoClick(&button);
+  } else if (&button == &b.sSBSave) {
+    b.sSBSaveClick(&button);
+  } else if (&button == &b.sSBCopy) {
+    b.sSBCopyClick(&button);
+  } else if (&button == &b.sSBClean) {
+    b.sSBCleanClick(&button);
   }
 }
 
@@ -236,7 +242,9 @@ bool Win32ToolBars::BarMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case WM_COMMAND: {
       Entry* e = Find(reinterpret_cast<HWND>(lParam));
       if (e == nullptr) return false;
-      if (e->kind == Kind::Button && HIWORD(wParam) == BN_CLICKED) {
+      // A second click soon after the first is a double click to an owner-drawn button:
+      // it counts as a click of its own (undo twice undoes twice).
+      if (e->kind == Kind::Button && (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == BN_DOUBLECLICKED)) {
         Click(static_cast<TSpeedButton&>(*e->model));
       } else if (e->kind == Kind::Combo && HIWORD(wParam) == CBN_SELCHANGE) {
         board_.sCBFontName.SetItemIndex(static_cast<std::int32_t>(SendMessageW(e->window, CB_GETCURSEL, 0, 0)));

@@ -55,7 +55,11 @@ TEST_P(ApplyDifferential, TouchedWayShowsWhatTheFullPictureWayShows) {
   auto touched = NewBoard();
   auto full = NewBoard();
   // A local gesture in progress on both: received operations slide in under it.
-  for (TfmPictavo* b : {touched.get(), full.get()}) b->PreviewBitmap().FillRect({300, 0, 305, 600}, clBlack32);
+  const TRect gesture{300, 0, 305, 600};
+  for (TfmPictavo* b : {touched.get(), full.get()}) {
+    b->PreviewBitmap().FillRect(gesture, clBlack32);
+    b->PreviewDrawn(gesture);
+  }
   TTranscriptGenerator generator(GetParam());
   for (int i = 0; i < 100; ++i) {
     const std::u16string message = generator.NextMessage();
@@ -65,9 +69,12 @@ TEST_P(ApplyDifferential, TouchedWayShowsWhatTheFullPictureWayShows) {
       // A local operation now and then: its commit shares the history with received ones.
       const TRect r{generator.Between(0, 700), generator.Between(0, 500), 0, 0};
       for (TfmPictavo* b : {touched.get(), full.get()}) {
-        b->PreviewBitmap().FillRect({r.Left, r.Top, r.Left + 90, r.Top + 60}, Color32(0, 128, 0, 200));
+        const TRect operation{r.Left, r.Top, r.Left + 90, r.Top + 60};
+        b->PreviewBitmap().FillRect(operation, Color32(0, 128, 0, 200));
+        b->PreviewDrawn(operation);
         b->CommitPreview();
-        b->PreviewBitmap().FillRect({300, 0, 305, 600}, clBlack32);
+        b->PreviewBitmap().FillRect(gesture, clBlack32);
+        b->PreviewDrawn(gesture);
       }
     }
     const std::string where =

@@ -194,6 +194,7 @@ TEST_P(ApplyPaintMessage, TextWithAnUnknownFontIndexKeepsTheFontName) {
 TEST_P(ApplyPaintMessage, FillIgnoresThePreviewAndLeavesItOnTop) {
   // A local rectangle in progress across the picture would split the region.
   board->PreviewBitmap().FillRect({0, 300, 800, 310}, clBlack32);
+  board->PreviewDrawn({0, 300, 800, 310});
   Apply(u"FFF0000FFГДБТ");
   EXPECT_TRUE(board->PreviewLayer().Visible);
   EXPECT_EQ(Shown(*board, 100, 500), Color32(255, 0, 0));  // the fill ran under the bar

@@ -210,6 +210,7 @@ TEST_F(BoardModel, CommittedOperationsMoveThroughTheHistoryLayers) {
   };
   b.sTBAlphaChanel.SetPosition(55);  // alpha 200
   b.PreviewBitmap().FillRect({0, 0, 10, 10}, Color32(255, 0, 0));
+  b.PreviewDrawn({0, 0, 10, 10});
   const TColor32 previewShown = b.DisplayedColor(5, 5);
   b.CommitPreview();
   EXPECT_EQ(b.UndoCount(), 1);

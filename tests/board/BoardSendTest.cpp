@@ -277,7 +277,7 @@ void Shape(TfmPictavo& b, TDrawKind kind, std::int32_t x1, std::int32_t y1, std:
 }
 
 void Fill(TfmPictavo& b, std::int32_t x, std::int32_t y) {
-  b.Graphics().FloodFill(x, y, 20, b.ComposedPicture(), b.PreviewBitmap(), b.ActivePenTexture());
+  b.PreviewDrawn(b.Graphics().FloodFill(x, y, 20, b.ComposedPicture(), b.PreviewBitmap(), b.ActivePenTexture()));
   b.CommitPreview();
   b.SendFill(x, y);
 }
@@ -293,6 +293,7 @@ void Text(TfmPictavo& b, const TFont32& font, const std::u16string& text, std::i
 void Clear(TfmPictavo& b) {
   b.PreviewBitmap().MasterAlpha = 255;
   b.PreviewBitmap().Clear(clWhite32);
+  b.PreviewDrawn(b.PreviewBitmap().BoundsRect());
   b.CommitPreview();
   b.SendClear();
 }

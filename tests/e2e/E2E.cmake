@@ -62,6 +62,11 @@ endforeach()
 foreach(scenario menu_item chat_views board_tools board_chooser)
   pictavo_e2e(${scenario} Pictavo)
 endforeach()
+# Drawing with the real mouse and keyboard: each gesture's command posted, the shortcuts,
+# saving, copying and clearing.
+foreach(scenario draw_pencil draw_tools draw_edit)
+  pictavo_e2e(${scenario} Pictavo)
+endforeach()
 
 # Several participants over a real IRC server (InspIRCd on loopback, started and stopped by
 # run-together.sh), with the relay bot of the native build: each scenario folder holds one

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,39 @@ class FakeView : public BoardView {
   int repaints = 0;
   int skins = 0;
   bool failFocus = false;
+  // The control holding the mouse capture, empty for none.
+  std::u16string capture;
+  // The questions and messages shown, each as "caption: text" (messages without caption).
+  std::vector<std::u16string> boxes;
+  bool confirmAnswer = false;
+  // The save dialog's answer (nothing: cancelled) and the options it was shown with.
+  std::optional<std::u16string> saveAnswer;
+  std::vector<platform::SaveDialogOptions> saveDialogs;
+  // Files written by name; a write fails with failWrite's text while it is not empty.
+  std::map<std::u16string, std::string> files;
+  std::u16string failWrite;
+  std::vector<TBitmap32> clipboard;
+  bool failClipboard = false;
+
+  void SetMouseCapture(const TControl& control) override { capture = control.Name; }
+  void ReleaseMouseCapture() override { capture.clear(); }
+  bool Confirm(const std::u16string& text, const std::u16string& caption) override {
+    boxes.push_back(caption + u": " + text);
+    return confirmAnswer;
+  }
+  void ShowMessage(const std::u16string& text) override { boxes.push_back(text); }
+  std::optional<std::u16string> ChooseSaveFile(const platform::SaveDialogOptions& options) override {
+    saveDialogs.push_back(options);
+    return saveAnswer;
+  }
+  void WriteFile(const std::u16string& path, std::string_view bytes) override {
+    if (!failWrite.empty()) throw Exception(failWrite);
+    files[path] = std::string(bytes);
+  }
+  void CopyToClipboard(const TBitmap32& picture) override {
+    if (failClipboard) throw Exception(u"clipboard held");
+    clipboard.push_back(picture);
+  }
 
   void SetFocus(const TControl& control) override {
     if (failFocus) throw Exception(u"no focus");

@@ -8,6 +8,7 @@
 
 #include "board/Pictavo.h"
 #include "engine/CommonGraphics.h"
+#include "support/ImageCompare.h"
 #include "support/RecordingTool.h"
 #include "win32/Win32BoardWindow.h"
 #include "win32/Win32HostWindows.h"
@@ -152,6 +153,88 @@ TEST_F(Win32BoardWindowTest, MouseAndKeysReachTheToolThatIsDown) {
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"down right 30,40 shift right", "move 31,42 right",
                                                        "up right 32,44", "key 90", "char 97"}));
   EXPECT_EQ(view->ScrollPosition().y, 16);
+}
+
+// What the drawing area shows on screen, as the bitmap the board composes.
+TBitmap32 AreaOnScreen(HWND area) {
+  UpdateWindow(area);
+  RECT r{};
+  GetClientRect(area, &r);
+  TBitmap32 shown(r.right, r.bottom);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = r.right;
+  bi.bmiHeader.biHeight = -r.bottom;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = GetDC(area);
+  HBITMAP dib = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(screen);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
+  for (std::int32_t y = 0; y < r.bottom; ++y)
+    for (std::int32_t x = 0; x < r.right; ++x)
+      shown.Pixel(x, y) = static_cast<const TColor32*>(bits)[y * r.right + x] | 0xFF000000u;
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  ReleaseDC(area, screen);
+  return shown;
+}
+
+TEST_F(Win32BoardWindowTest, TheAreaPaintsWhatChangedAndShowsThePictureTheBoardComposes) {
+  Open(900, 760);
+  board->sSBPen.SetDown(true);  // the design's tool is the picker
+  HWND area = view->DrawArea();
+  ASSERT_TRUE(SameImage(AreaOnScreen(area), board->ComposedPicture()));
+  auto press = [&](UINT message, WPARAM keys, int x, int y) { SendMessageW(area, message, keys, MAKELPARAM(x, y)); };
+  press(WM_LBUTTONDOWN, MK_LBUTTON, 100, 100);
+  press(WM_MOUSEMOVE, MK_LBUTTON, 300, 200);
+  press(WM_MOUSEMOVE, MK_LBUTTON, 400, 120);
+  press(WM_LBUTTONUP, 0, 400, 120);
+  EXPECT_EQ(board->UndoCount(), 1);
+  EXPECT_TRUE(SameImage(AreaOnScreen(area), board->ComposedPicture()));
+  board->ApplyPaintMessage(u"[url=FFF0000FFГДБТ]paint[/url]");  // everything red but the stroke
+  view->Sync();
+  EXPECT_TRUE(SameImage(AreaOnScreen(area), board->ComposedPicture()));
+  board->Undo(false);
+  board->Undo(false);
+  view->Sync();
+  EXPECT_TRUE(SameImage(AreaOnScreen(area), board->ComposedPicture()));
+  EXPECT_EQ(board->ComposedPicture().Pixel(300, 200), clWhite32);
+  // A second button cancels the stroke in progress; its preview goes from the screen.
+  press(WM_RBUTTONDOWN, MK_RBUTTON, 500, 500);
+  press(WM_MOUSEMOVE, MK_RBUTTON, 600, 550);
+  press(WM_LBUTTONDOWN, MK_RBUTTON | MK_LBUTTON, 600, 550);
+  EXPECT_FALSE(board->Drawing);
+  press(WM_LBUTTONUP, MK_RBUTTON, 600, 550);
+  press(WM_RBUTTONUP, 0, 600, 550);
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_TRUE(SameImage(AreaOnScreen(area), board->ComposedPicture()));
+}
+
+TEST_F(Win32BoardWindowTest, KeysForTheBarsControlsReachTheBoardFirst) {
+  Open(900, 760);
+  board->sSBText.SetDown(true);
+  board->DrawToolMouseClick(&board->sSBText);
+  HWND area = view->DrawArea();
+  SendMessageW(area, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+  SendMessageW(area, WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
+  ASSERT_TRUE(board->TextEditing);
+  // After a click with the text tool the font size slider has the focus; what is typed
+  // there is the text's.
+  HWND slider = view->WindowOf(board->sTBFontSize);
+  ASSERT_NE(slider, nullptr);
+  EXPECT_EQ(GetFocus(), slider);
+  for (wchar_t c : std::wstring(L"ab\bc")) SendMessageW(slider, WM_CHAR, c, 0);
+  EXPECT_EQ(board->TypedText, u"ac");
+  // And a button's.
+  HWND undo = view->WindowOf(board->sSBUndo);
+  ASSERT_NE(undo, nullptr);
+  SendMessageW(undo, WM_CHAR, 'd', 0);
+  EXPECT_EQ(board->TypedText, u"acd");
 }
 
 // The hook that closes the board when its chat view is destroyed, as the plug-in's does.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Replay.h"
+#include "board/BmpFile.h"
 #include "board/Pictavo.h"
 #include "engine/CommonGraphics.h"
 #include "engine/ErrorReport.h"

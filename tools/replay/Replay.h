@@ -28,9 +28,6 @@ struct TReplayResult {
 TReplayResult ReplayTranscript(TfmPictavo& board, const std::vector<std::u16string>& lines, bool stats,
                                std::ostream& errors);
 
-// The picture as a 32-bit BMP file: BITMAPFILEHEADER, BITMAPINFOHEADER (BI_RGB), rows
-// bottom-up, each pixel blue, green, red, alpha.
-std::string BmpFile(const TBitmap32& picture);
 // Writes the picture as an 8-bit RGB PNG to path; throws std::runtime_error on failure.
 void WritePng(const TBitmap32& picture, const std::string& path);
 // Writes bytes to path through a temporary file beside it, so a failed write leaves no

@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "HostLog.h"
+#include "Screenshot.h"
 #include "Text.h"
 
 namespace {
@@ -62,6 +63,17 @@ HWND ResolveButton(HWND window, const std::wstring& answer) {
   return FindButton(window, 0, {answer.c_str()});
 }
 
+// The id of the dialog's default button: the one drawn as the default (Wine's message
+// boxes answer DM_GETDEFID with IDOK whichever button is the default), else the one
+// DM_GETDEFID names, else OK.
+int DefaultButton(HWND window) {
+  for (HWND c : Children(window))
+    if (_wcsicmp(ClassOf(c).c_str(), L"Button") == 0 && (GetWindowLongW(c, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON)
+      return GetDlgCtrlID(c);
+  const LRESULT def = SendMessageW(window, DM_GETDEFID, 0, 0);
+  return HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+}
+
 BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
   reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
   return TRUE;
@@ -109,8 +121,20 @@ void DialogAnswerer::Poll() {
   seen_ = shown;
 }
 
+void DialogAnswerer::TakeScreenshot() {
+  if (screenshots_.empty()) return;
+  const std::wstring path = screenshots_.front();
+  screenshots_.pop_front();
+  Image shot;
+  if (Capture(nullptr, shot) && SaveImage(path, shot))
+    Log().Add("dialog-screenshot " + ToUtf8(path));
+  else
+    Log().Error("cannot capture the dialog to " + ToUtf8(path));
+}
+
 void DialogAnswerer::Handle(HWND window) {
   pressed_.push_back({window, GetTickCount()});
+  TakeScreenshot();
   std::wstring caption = TextOf(window);
   HWND boxText = GetDlgItem(window, kMessageBoxTextId);
   if (boxText && _wcsicmp(ClassOf(boxText).c_str(), L"Static") == 0) {
@@ -121,8 +145,7 @@ void DialogAnswerer::Handle(HWND window) {
       answer = boxAnswers_.front();
       boxAnswers_.pop_front();
     } else {
-      LRESULT def = SendMessageW(window, DM_GETDEFID, 0, 0);
-      answer = std::to_wstring(HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK);
+      answer = std::to_wstring(DefaultButton(window));
     }
     Press(window, answer);
     return;

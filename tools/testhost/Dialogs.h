@@ -19,14 +19,18 @@ class DialogAnswerer {
   void QueueMessageBoxAnswer(const std::wstring& answer) { boxAnswers_.push_back(answer); }
   // field: a control id, or "edit#N" for the N-th edit control (0 = first).
   void QueueField(const std::wstring& field, const std::wstring& text) { fields_.emplace_back(field, text); }
+  // The screen is captured to path when the next dialog or message box is shown, before
+  // it is answered.
+  void QueueScreenshot(const std::wstring& path) { screenshots_.push_back(path); }
 
  private:
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
   void Poll();
   void Handle(HWND window);
   void Press(HWND window, const std::wstring& answer);
+  void TakeScreenshot();
 
-  std::deque<std::wstring> dialogAnswers_, boxAnswers_;
+  std::deque<std::wstring> dialogAnswers_, boxAnswers_, screenshots_;
   std::vector<std::pair<std::wstring, std::wstring>> fields_;
   std::set<HWND> seen_;  // shown at the last tick: handled at this one
   struct Pressed {

@@ -145,12 +145,16 @@ bool LoadBmp(const std::wstring& path, Image& image) {
     return v;
   };
   if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0 || get32(10) != 54 || uint8_t(bytes[28]) != 32) return false;
-  const int w = int(get32(18)), h = -int(get32(22));
+  // A negative height: rows top-down; a positive one: bottom-up.
+  const int w = int(get32(18)), stored = int(get32(22)), h = stored < 0 ? -stored : stored;
   if (w <= 0 || h <= 0 || bytes.size() < 54 + size_t(w) * size_t(h) * 4) return false;
   image.width = w;
   image.height = h;
   image.pixels.resize(size_t(w) * size_t(h));
-  for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = get32(54 + 4 * i);
+  for (int y = 0; y < h; ++y) {
+    const size_t row = size_t(stored < 0 ? y : h - 1 - y) * size_t(w);
+    for (int x = 0; x < w; ++x) image.pixels[size_t(y) * size_t(w) + size_t(x)] = get32(54 + 4 * (row + size_t(x)));
+  }
   return true;
 }
 
@@ -178,4 +182,38 @@ std::string Difference(const Image& now, const Image& other) {
         return text;
       }
   return {};
+}
+
+bool ReadClipboardBitmap32(Image& image, std::string& why) {
+  if (!OpenClipboard(nullptr)) {
+    why = "cannot be opened";
+    return false;
+  }
+  bool ok = false;
+  HBITMAP bitmap = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
+  BITMAP info{};
+  if (!bitmap || !GetObjectW(bitmap, sizeof info, &info)) {
+    why = "no CF_BITMAP";
+  } else if (info.bmBitsPixel != 32) {
+    why = "a bitmap of " + std::to_string(info.bmBitsPixel) + " bits a pixel";
+  } else if (IsClipboardFormatAvailable(CF_PALETTE)) {
+    why = "a palette beside the bitmap";
+  } else {
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = info.bmWidth;
+    bi.bmiHeader.biHeight = -info.bmHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    image.width = info.bmWidth;
+    image.height = info.bmHeight;
+    image.pixels.assign(size_t(info.bmWidth) * size_t(info.bmHeight), 0);
+    HDC dc = GetDC(nullptr);
+    ok = GetDIBits(dc, bitmap, 0, UINT(info.bmHeight), image.pixels.data(), &bi, DIB_RGB_COLORS) == info.bmHeight;
+    ReleaseDC(nullptr, dc);
+    if (!ok) why = "its pixels cannot be read";
+  }
+  CloseClipboard();
+  return ok;
 }

@@ -79,6 +79,18 @@ void Script::DefineCheckCommands() {
     std::string difference = Difference(lastShot_, other);
     Expect(difference.empty(), difference + " (" + a.Word(1) + ")");
   };
+  // expect-clipboard-bitmap: the clipboard holds a 32-bit bitmap (CF_BITMAP, no palette)
+  // that equals the last screenshot (a region of the window: the drawing area).
+  c["expect-clipboard-bitmap"] = [this](Args&) {
+    Image picture;
+    std::string why;
+    if (!ReadClipboardBitmap32(picture, why)) {
+      Expect(false, "clipboard: " + why);
+      return;
+    }
+    std::string difference = Difference(picture, lastShot_);
+    Expect(difference.empty(), difference + " (the clipboard's bitmap against the last screenshot)");
+  };
   // expect-color X Y W H RRGGBB [any]: every pixel (or one) of the region in the last screenshot.
   c["expect-color"] = [this](Args& a) {
     int x = a.Int(1), y = a.Int(2), w = a.Int(3), h = a.Int(4);

@@ -2,6 +2,8 @@
 // answers to the dialogs and message boxes the plug-in shows.
 #include <windows.h>
 
+#include <vector>
+
 #include "ChatClient.h"
 #include "Dialogs.h"
 #include "FloatControl.h"
@@ -42,12 +44,32 @@ void Script::DefineInputCommands() {
       mouse(a, "up", 1);
     }
   };
+  // key VK [ctrl] [shift] [alt]: the modifiers held around the key.
   c["key"] = [](Args& a) {
-    INPUT in[2]{};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wVk = in[1].ki.wVk = WORD(a.Int(1));
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof in[0]);
+    std::vector<WORD> held;
+    for (size_t i = 2; i <= a.Count(); ++i) {
+      if (a.Has(i, "ctrl"))
+        held.push_back(VK_CONTROL);
+      else if (a.Has(i, "shift"))
+        held.push_back(VK_SHIFT);
+      else if (a.Has(i, "alt"))
+        held.push_back(VK_MENU);
+      else
+        throw ScriptError("key: ctrl, shift or alt, not " + a.Word(i));
+    }
+    std::vector<INPUT> in;
+    auto press = [&](WORD vk, bool up) {
+      INPUT i{};
+      i.type = INPUT_KEYBOARD;
+      i.ki.wVk = vk;
+      i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+      in.push_back(i);
+    };
+    for (WORD vk : held) press(vk, false);
+    press(WORD(a.Int(1)), false);
+    press(WORD(a.Int(1)), true);
+    for (auto it = held.rbegin(); it != held.rend(); ++it) press(*it, true);
+    SendInput(UINT(in.size()), in.data(), sizeof in[0]);
   };
   c["type"] = [this](Args& a) {
     for (wchar_t ch : a.Text(1)) {
@@ -84,4 +106,5 @@ void Script::DefineInputCommands() {
   c["answer-dialog"] = [this](Args& a) { dialogs_.QueueDialogAnswer(a.Text(1)); };
   c["answer-messagebox"] = [this](Args& a) { dialogs_.QueueMessageBoxAnswer(a.Text(1)); };
   c["set-dialog-field"] = [this](Args& a) { dialogs_.QueueField(a.Text(1), a.Text(2)); };
+  c["dialog-screenshot"] = [this](Args& a) { dialogs_.QueueScreenshot(a.Path(1)); };
 }

@@ -6,4 +6,10 @@
 class TBucketTool : public TBoardTool {
  public:
   using TBoardTool::TBoardTool;
+
+  bool ActsOnPress() const override { return true; }
+  void MouseDown(const TDrawAreaMouse& mouse) override;
+
+  // How far each of red, green and blue may differ from the seed's colour.
+  static constexpr std::int32_t Tolerance = 20;
 };

@@ -6,4 +6,8 @@
 class TStampTool : public TBoardTool {
  public:
   using TBoardTool::TBoardTool;
+
+  void MouseDown(const TDrawAreaMouse& mouse) override;
+  void MouseMove(const TDrawAreaMouse& mouse) override;
+  void MouseUp(const TDrawAreaMouse& mouse) override;
 };
