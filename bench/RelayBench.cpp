@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "relay/CatchUp.h"
-#include "relay/RelayHistory.h"
 #include "board/Pictavo.h"
 #include "chat/Framing.h"
 #include "engine/CommonGraphics.h"
 #include "engine/TextCodec.h"
 #include "headless/FreeTypeFontRasterizer.h"
+#include "relay/CatchUp.h"
+#include "relay/RelayHistory.h"
 #include "support/TranscriptGenerator.h"
 
 namespace {

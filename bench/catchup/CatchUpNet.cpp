@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "relay/CatchUp.h"
-#include "relay/IrcConnection.h"
 #include "board/Pictavo.h"
 #include "chat/Framing.h"
 #include "engine/CommonGraphics.h"
 #include "engine/TextCodec.h"
 #include "headless/FreeTypeFontRasterizer.h"
+#include "relay/CatchUp.h"
+#include "relay/IrcConnection.h"
 #include "support/TranscriptGenerator.h"
 
 namespace {

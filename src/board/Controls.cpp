@@ -47,7 +47,9 @@ void TComboBox::SetItemIndex(std::int32_t index) {
   itemIndex_ = index >= 0 && index < static_cast<std::int32_t>(Items.size()) ? index : -1;
 }
 
-std::u16string TComboBox::Text() const { return itemIndex_ < 0 ? std::u16string() : Items[std::size_t(itemIndex_)]; }
+std::u16string TComboBox::Text() const {
+  return itemIndex_ < 0 ? std::u16string() : Items[std::size_t(itemIndex_)];
+}
 
 void TScrollBox::UpdateScrollBars() {
   // Showing one bar narrows the room for the other: settle both, then place the content.

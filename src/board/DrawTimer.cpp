@@ -5,7 +5,9 @@ TDrawTimer::TDrawTimer(platform::Timers* timers, std::function<void()> onTimer)
   if (timers_ != nullptr) timer_ = timers_->CreateTimer(IntervalMs, [this] { Fire(); });
 }
 
-std::uint32_t TDrawTimer::Now() const { return timers_ != nullptr ? timers_->TickCount() : 0; }
+std::uint32_t TDrawTimer::Now() const {
+  return timers_ != nullptr ? timers_->TickCount() : 0;
+}
 
 void TDrawTimer::SetEnabled(bool enabled) {
   running_ = enabled;

@@ -18,10 +18,10 @@ struct CursorResource {
   std::int32_t Id;
 };
 // In the order they are loaded.
-constexpr CursorResource ToolCursors[] = {
-    {u"PICKER", Cursors::Picker},   {u"BUCKET", Cursors::Bucket}, {u"RECTANGLE", Cursors::Rectangle},
-    {u"ELLIPSE", Cursors::Ellipse}, {u"BRUSH", Cursors::Brush},   {u"LINE", Cursors::Line},
-    {u"PENCIL", Cursors::Pencil},   {u"STAMP", Cursors::Stamp}};
+constexpr CursorResource ToolCursors[] = {{u"PICKER", Cursors::Picker},       {u"BUCKET", Cursors::Bucket},
+                                          {u"RECTANGLE", Cursors::Rectangle}, {u"ELLIPSE", Cursors::Ellipse},
+                                          {u"BRUSH", Cursors::Brush},         {u"LINE", Cursors::Line},
+                                          {u"PENCIL", Cursors::Pencil},       {u"STAMP", Cursors::Stamp}};
 
 // Runs one step of destruction; whatever it throws is reported, nothing escapes.
 template <class F>
@@ -49,17 +49,20 @@ TfmPictavo::TfmPictavo(TdmCommonGraphics& graphics, BoardServices services)
   FormCreate();
 }
 
-TfmPictavo::~TfmPictavo() { FormDestroy(); }
+TfmPictavo::~TfmPictavo() {
+  FormDestroy();
+}
 
 std::vector<TComponent*> TfmPictavo::Components() {
-  return {&sPColors,     &sColorsPanel,    &sPTools,          &sSBPen,         &sTBPenSize,   &sSBRect,
-          &sSBEllipse,   &sSBLine,         &sSBText,          &sSBBorder,      &sSBBorderAndFill,
-          &sSBFill,      &sTBFontSize,     &sAlphaImageList,  &sCBFontName,    &sSBBold,      &sSBItalic,
-          &sSBUnderline, &sSBSave,         &sSavePictureDialog, &sSBCopy,      &sSBClean,     &sScrollBox,
-          &sTBAlphaChanel, &sSBBucket,     &sSBPicker,        &sCSInticator,   &sSplitter,    &sSkinProvider1,
-          &iDrawArea,    &sSBBrushStyle,   &sSBPenColor,      &sSBBrushColor,  &sColorDialog, &aiColors,
-          &sSBBrush,     &sSBStamp,        &sSBUndo,          &sSBRedo,        &UpdateTimer,  &sSBStampImage,
-          &sHintManager1};
+  return {&sPColors,         &sColorsPanel, &sPTools,       &sSBPen,          &sTBPenSize,
+          &sSBRect,          &sSBEllipse,   &sSBLine,       &sSBText,         &sSBBorder,
+          &sSBBorderAndFill, &sSBFill,      &sTBFontSize,   &sAlphaImageList, &sCBFontName,
+          &sSBBold,          &sSBItalic,    &sSBUnderline,  &sSBSave,         &sSavePictureDialog,
+          &sSBCopy,          &sSBClean,     &sScrollBox,    &sTBAlphaChanel,  &sSBBucket,
+          &sSBPicker,        &sCSInticator, &sSplitter,     &sSkinProvider1,  &iDrawArea,
+          &sSBBrushStyle,    &sSBPenColor,  &sSBBrushColor, &sColorDialog,    &aiColors,
+          &sSBBrush,         &sSBStamp,     &sSBUndo,       &sSBRedo,         &UpdateTimer,
+          &sSBStampImage,    &sHintManager1};
 }
 
 void TfmPictavo::FormCreate() {
@@ -168,7 +171,9 @@ void TfmPictavo::SetBrush(TMyBitmap32& target, std::int32_t index, bool updateBu
   if (graphics_.SetBrush(target, index) && updateButton) sSBBrushStyle.SetImageIndex(index);
 }
 
-void TfmPictavo::SetPen(TMyBitmap32& target, std::int32_t size) { graphics_.SetPen(target, size); }
+void TfmPictavo::SetPen(TMyBitmap32& target, std::int32_t size) {
+  graphics_.SetPen(target, size);
+}
 
 void TfmPictavo::SetStampImage(TMyBitmap32& target, std::int32_t index, bool updateButton) {
   if (graphics_.SetStampImage(target, index) && updateButton) sSBStampImage.SetImageIndex(index);
@@ -271,7 +276,9 @@ std::int32_t TfmPictavo::CurrentShape() const {
   return shape;
 }
 
-void TfmPictavo::UpdateTimerTimer() { History->UpdateTimerTimer(sSBUndo.Enabled, sSBRedo.Enabled); }
+void TfmPictavo::UpdateTimerTimer() {
+  History->UpdateTimerTimer(sSBUndo.Enabled, sSBRedo.Enabled);
+}
 
 void TfmPictavo::Undo(bool send) {
   iDrawArea.Changed(History->Undo(send));
@@ -333,7 +340,9 @@ void TfmPictavo::SendUndoRedo(bool isUndo) {
   SendPaintCommand(BoardKey, EncodeCommand(isUndo ? TControlCommand::Undo : TControlCommand::Redo), Poster);
 }
 
-void TfmPictavo::sTBPenSizeChange() { SetPen(*PenBitmap, sTBPenSize.Position()); }
+void TfmPictavo::sTBPenSizeChange() {
+  SetPen(*PenBitmap, sTBPenSize.Position());
+}
 
 void TfmPictavo::sTBAlphaChanelChange() {
   PreviewBitmap().MasterAlpha = static_cast<std::uint8_t>(ToolAlpha());
@@ -352,7 +361,9 @@ void TfmPictavo::TextAttrOnChange(const TComponent* sender) {
   if (sender != nullptr) RefreshTextPreview(true);
 }
 
-void TfmPictavo::RefreshTextPreview(bool showCaret) { DrawTimer->SetText(StartX, StartY, TypedText, showCaret); }
+void TfmPictavo::RefreshTextPreview(bool showCaret) {
+  DrawTimer->SetText(StartX, StartY, TypedText, showCaret);
+}
 
 std::int32_t TfmPictavo::TextLineHeight() {
   return graphics_.TextLineHeight(PreviewBitmap().Font);

@@ -348,8 +348,8 @@ class TfmPictavo : public TForm {
   TdmCommonGraphics& graphics_;
   BoardServices services_;
   // In the order of the preference numbers.
-  const std::array<TSpeedButton*, 9> toolButtons_{&sSBPen,    &sSBBrush,   &sSBStamp, &sSBBucket, &sSBPicker,
-                                                  &sSBRect,   &sSBEllipse, &sSBLine,  &sSBText};
+  const std::array<TSpeedButton*, 9> toolButtons_{&sSBPen,  &sSBBrush,   &sSBStamp, &sSBBucket, &sSBPicker,
+                                                  &sSBRect, &sSBEllipse, &sSBLine,  &sSBText};
   TButtonGroup toolGroup_;
   TButtonGroup figureStyleGroup_;
   TButtonGroup boldGroup_, italicGroup_, underlineGroup_;

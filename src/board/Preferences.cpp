@@ -60,10 +60,17 @@ void TfmPictavo::LoadPreferences(const std::u16string& key) {
   // when the board is shown (OnShowForm).
   if (TSpeedButton* tool = ToolButton(integer(Key::CurrentShape, 1))) tool->SetDown(true);
   switch (integer(Key::ShapeStyle, 1)) {
-    case 1: sSBBorder.SetDown(true); break;
-    case 2: sSBFill.SetDown(true); break;
-    case 3: sSBBorderAndFill.SetDown(true); break;
-    default: break;
+    case 1:
+      sSBBorder.SetDown(true);
+      break;
+    case 2:
+      sSBFill.SetDown(true);
+      break;
+    case 3:
+      sSBBorderAndFill.SetDown(true);
+      break;
+    default:
+      break;
   }
 }
 

@@ -120,7 +120,8 @@ void TfmPictavo::DrawToolMouseClick(const TComponent* sender) {
     case TDrawKind::Line:
       sTBPenSize.Hint = std::u16string(Hints::LineWidth);
       break;
-    default: break;
+    default:
+      break;
   }
 
   // Another tool ends the text entry without sending it; its preview goes with it, or

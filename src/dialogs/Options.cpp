@@ -13,11 +13,20 @@ DialogControl Label(int id, int left, int top, std::u16string text) {
 }
 
 DialogControl Edit(int id, int left, int top, int tabOrder, std::u16string hint) {
-  return {.Kind = ControlKind::Edit, .Id = id, .Bounds = {left, top, left + 297, top + 21}, .TabOrder = tabOrder, .Hint = std::move(hint)};
+  return {.Kind = ControlKind::Edit,
+          .Id = id,
+          .Bounds = {left, top, left + 297, top + 21},
+          .TabOrder = tabOrder,
+          .Hint = std::move(hint)};
 }
 
 DialogControl Button(int id, int left, std::u16string text, int tabOrder, platform::ModalResult result) {
-  return {.Kind = ControlKind::Button, .Id = id, .Text = std::move(text), .Bounds = {left, 107, left + 75, 132}, .TabOrder = tabOrder, .Result = result};
+  return {.Kind = ControlKind::Button,
+          .Id = id,
+          .Text = std::move(text),
+          .Bounds = {left, 107, left + 75, 132},
+          .TabOrder = tabOrder,
+          .Result = result};
 }
 }  // namespace
 

@@ -27,12 +27,12 @@ struct DialogControl {
   ControlKind Kind = ControlKind::Label;
   int Id = 0;
   std::u16string Text{};  // a label's or button's caption, an edit's text
-  TRect Bounds;         // in client pixels
-  int TabOrder = -1;    // -1: not a tab stop
+  TRect Bounds;           // in client pixels
+  int TabOrder = -1;      // -1: not a tab stop
   std::u16string Hint{};  // HTML hint text as the hint manager gets it, empty for none
   platform::ModalResult Result = platform::ModalResult::None;  // what a button closes with
-  bool Default = false;  // Enter presses it
-  bool Cancel = false;   // Escape presses it
+  bool Default = false;                                        // Enter presses it
+  bool Cancel = false;                                         // Escape presses it
 };
 
 // The options dialog: the paint channel and the relay bot's account of "GeneralSettings".

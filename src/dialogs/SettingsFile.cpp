@@ -12,10 +12,14 @@ bool HasControlChar(std::u16string_view text) {
   return std::any_of(text.begin(), text.end(), [](char16_t c) { return c < 32; });
 }
 
-bool HasOuterBlanks(std::u16string_view text) { return TrimBlanks(text).size() != text.size(); }
+bool HasOuterBlanks(std::u16string_view text) {
+  return TrimBlanks(text).size() != text.size();
+}
 
 // Whether "[" + name + "]" reads back as the section `name`.
-bool SectionNameWritable(std::u16string_view name) { return !HasControlChar(name) && !HasOuterBlanks(name); }
+bool SectionNameWritable(std::u16string_view name) {
+  return !HasControlChar(name) && !HasOuterBlanks(name);
+}
 
 // Whether key + "=" + value reads back as that key with that value.
 bool EntryWritable(std::u16string_view key, std::u16string_view value) {
@@ -52,8 +56,10 @@ void SettingsFile::Parse(std::u16string_view text) {
     const std::size_t end = std::min(text.find_first_of(u"\r\n"), text.size());
     const std::u16string_view line = TrimBlanks(text.substr(0, end));
     text.remove_prefix(end);
-    if (text.starts_with(u"\r\n")) text.remove_prefix(2);
-    else if (!text.empty()) text.remove_prefix(1);
+    if (text.starts_with(u"\r\n"))
+      text.remove_prefix(2);
+    else if (!text.empty())
+      text.remove_prefix(1);
     if (line.empty()) continue;
 
     if (line.size() >= 2 && line.front() == u'[' && line.back() == u']') {
@@ -64,7 +70,8 @@ void SettingsFile::Parse(std::u16string_view text) {
     if (line.front() == u';' || equals == line.npos) {
       target->push_back({{}, std::u16string(line), false});
     } else {
-      target->push_back({std::u16string(TrimBlanks(line.substr(0, equals))), std::u16string(TrimBlanks(line.substr(equals + 1)))});
+      target->push_back(
+          {std::u16string(TrimBlanks(line.substr(0, equals))), std::u16string(TrimBlanks(line.substr(equals + 1)))});
     }
   }
 }
@@ -73,8 +80,10 @@ std::u16string SettingsFile::Compose() const {
   std::u16string text;
   const auto writeLines = [&text](const std::vector<Line>& lines) {
     for (const Line& line : lines) {
-      if (!line.isKey) text += line.value + u"\r\n";
-      else if (EntryWritable(line.key, line.value)) text += line.key + u"=" + line.value + u"\r\n";
+      if (!line.isKey)
+        text += line.value + u"\r\n";
+      else if (EntryWritable(line.key, line.value))
+        text += line.key + u"=" + line.value + u"\r\n";
     }
   };
   writeLines(preamble_);
@@ -95,8 +104,10 @@ void SettingsFile::UpdateFile() {
     // ANSI text that happens to begin like a byte-order mark would be read back in another
     // encoding; such a file, like one with a character the code page lacks, goes UTF-16.
     std::optional<std::string> ansi = ansi_.ToAnsi(text);
-    if (ansi && ByteOrderMarkOf(*ansi) == ByteOrderMark::None) bytes = std::move(*ansi);
-    else encoding = Encoding::Utf16LE;
+    if (ansi && ByteOrderMarkOf(*ansi) == ByteOrderMark::None)
+      bytes = std::move(*ansi);
+    else
+      encoding = Encoding::Utf16LE;
   }
   if (encoding != Encoding::Ansi) {
     const ByteOrderMark mark = encoding == Encoding::Utf16BE ? ByteOrderMark::Utf16BE : ByteOrderMark::Utf16LE;
@@ -122,7 +133,8 @@ SettingsFile::Section& SettingsFile::SectionFor(std::u16string_view section) {
   return sections_.emplace_back(Section{std::u16string(section), {}});
 }
 
-std::u16string SettingsFile::ReadString(std::u16string_view section, std::u16string_view key, std::u16string_view def) const {
+std::u16string SettingsFile::ReadString(std::u16string_view section, std::u16string_view key,
+                                        std::u16string_view def) const {
   const Line* line = FindKey(section, key);
   return std::u16string(line ? std::u16string_view(line->value) : def);
 }
@@ -163,7 +175,8 @@ void SettingsFile::WriteBool(std::u16string_view section, std::u16string_view ke
 }
 
 bool SettingsFile::SectionExists(std::u16string_view section) const {
-  return std::any_of(sections_.begin(), sections_.end(), [&](const Section& s) { return SameSettingsName(s.name, section); });
+  return std::any_of(sections_.begin(), sections_.end(),
+                     [&](const Section& s) { return SameSettingsName(s.name, section); });
 }
 
 bool SettingsFile::ValueExists(std::u16string_view section, std::u16string_view key) const {
@@ -194,7 +207,8 @@ void SettingsFile::EraseSection(std::u16string_view section) {
 void SettingsFile::DeleteKey(std::u16string_view section, std::u16string_view key) {
   for (Section& s : sections_) {
     if (!SameSettingsName(s.name, section)) continue;
-    const auto match = std::find_if(s.lines.begin(), s.lines.end(), [&](const Line& line) { return line.isKey && SameSettingsName(line.key, key); });
+    const auto match = std::find_if(s.lines.begin(), s.lines.end(),
+                                    [&](const Line& line) { return line.isKey && SameSettingsName(line.key, key); });
     if (match != s.lines.end()) s.lines.erase(match);
     return;
   }

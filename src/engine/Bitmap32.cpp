@@ -8,7 +8,9 @@ void TBitmap32::SetSize(std::int32_t width, std::int32_t height, TColor32 fill) 
   bits_.assign(std::size_t(width_) * height_, fill);
 }
 
-void TBitmap32::Clear(TColor32 color) { std::fill(bits_.begin(), bits_.end(), color); }
+void TBitmap32::Clear(TColor32 color) {
+  std::fill(bits_.begin(), bits_.end(), color);
+}
 
 void TBitmap32::FillRect(const TRect& r, TColor32 color) {
   const TRect c = Intersect(r, BoundsRect());

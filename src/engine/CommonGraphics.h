@@ -54,9 +54,9 @@ class TdmCommonGraphics {
   static constexpr std::int32_t StampSize = 128;
   static constexpr std::int32_t BrushIconSize = 16;
   static constexpr std::int32_t ChooserIconSize = 24;  // texture and stamp icons
-  static constexpr TSize32 TextureSizes[TextureCount] = {
-      {140, 140}, {140, 140}, {100, 100}, {98, 98},  {98, 97},   {140, 140}, {100, 100}, {70, 70},
-      {105, 105}, {140, 140}, {200, 200}, {200, 200}, {60, 41}, {200, 150}, {200, 144}};
+  static constexpr TSize32 TextureSizes[TextureCount] = {{140, 140}, {140, 140}, {100, 100}, {98, 98},   {98, 97},
+                                                         {140, 140}, {100, 100}, {70, 70},   {105, 105}, {140, 140},
+                                                         {200, 200}, {200, 200}, {60, 41},   {200, 150}, {200, 144}};
 
   // DataModuleCreate: builds the assets and the off-screen image; a failure is reported
   // ("TdmCommonGraphics.DataModuleCreate()") and the engine exists all the same.
@@ -134,8 +134,8 @@ class TdmCommonGraphics {
   TRect FloodFill(std::int32_t x, std::int32_t y, std::int32_t tolerance, const TImage32& image, TBitmap32& dst,
                   const TTexture& source);
   // The same with the displayed picture already composed.
-  TRect FloodFill(std::int32_t x, std::int32_t y, std::int32_t tolerance, const TBitmap32& composite,
-                  TBitmap32& dst, const TTexture& source);
+  TRect FloodFill(std::int32_t x, std::int32_t y, std::int32_t tolerance, const TBitmap32& composite, TBitmap32& dst,
+                  const TTexture& source);
   // One line of text in dst's font at (x, y), smoothed, plus the caret when asked for.
   // The mask holds the line's coverage. Label "TdmCommonGraphics.DrawText()"; TDirtyArea as
   // for DrawFigure.

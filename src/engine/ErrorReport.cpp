@@ -7,7 +7,9 @@ ErrorSink& Sink() {
 }
 }  // namespace
 
-void SetErrorSink(ErrorSink sink) { Sink() = std::move(sink); }
+void SetErrorSink(ErrorSink sink) {
+  Sink() = std::move(sink);
+}
 
 void ReportError(const std::u16string& message, const std::u16string& where) {
   if (Sink()) Sink()(message, where);

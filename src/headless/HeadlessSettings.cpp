@@ -14,7 +14,9 @@
 
 namespace {
 
-std::u16string Widen(std::string_view text) { return std::u16string(text.begin(), text.end()); }
+std::u16string Widen(std::string_view text) {
+  return std::u16string(text.begin(), text.end());
+}
 
 [[noreturn]] void Fail(const char* what, const std::string& path, int error) {
   throw Exception(Widen(std::string(what) + " " + path + ": " + std::strerror(error)));

@@ -29,7 +29,7 @@ class HeadlessAnsiCodePage : public platform::AnsiCodePage {
 class HeadlessOptionsDialogView : public OptionsDialogView {
  public:
   struct Session {
-    std::u16string channel;       // the edits' texts; start as shown
+    std::u16string channel;  // the edits' texts; start as shown
     std::u16string prompterName;
     platform::ModalResult result = platform::ModalResult::Cancel;
   };

@@ -28,7 +28,8 @@ class HeadlessWindows : public platform::HostWindows {
 
   std::vector<platform::WindowHandle> TopLevelWindows(const std::u16string& className) override;
   bool InCurrentProcess(platform::WindowHandle window) override;
-  std::vector<platform::WindowHandle> ChildWindows(platform::WindowHandle parent, const std::u16string& className) override;
+  std::vector<platform::WindowHandle> ChildWindows(platform::WindowHandle parent,
+                                                   const std::u16string& className) override;
   bool IsWindow(platform::WindowHandle window) override { return Exists(window); }
   bool IsVisible(platform::WindowHandle window) override;
   bool WindowRect(platform::WindowHandle window, TRect& rect) override;

@@ -4,7 +4,9 @@
 
 // Letter case folded for A to Z only: the texts compared this way are ASCII by nature
 // (envelope words, font names), and folding nothing else keeps the rule locale-free.
-constexpr char16_t FoldAscii(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c; }
+constexpr char16_t FoldAscii(char16_t c) {
+  return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+}
 
 constexpr bool SameTextAscii(std::u16string_view a, std::u16string_view b) {
   return a.size() == b.size() &&

@@ -39,7 +39,9 @@ std::u16string HexByteField(std::int32_t value) {
   return {kDigits[v >> 4], kDigits[v & 15]};
 }
 
-std::u16string DigitField(std::int32_t value) { return {char16_t(u'0' + std::clamp(value, 0, 9))}; }
+std::u16string DigitField(std::int32_t value) {
+  return {char16_t(u'0' + std::clamp(value, 0, 9))};
+}
 
 namespace {
 

@@ -103,8 +103,8 @@ bool ReadFields(TCommandReader& r, TFillCommand& c) {
 }
 
 bool ReadFields(TCommandReader& r, TTextCommand& c) {
-  return r.Hex(c.Alpha) && r.Token(c.Source) && r.Digit(c.FontStyle) && r.Digit(c.FontIndex) &&
-         r.Hex(c.FontSize) && r.Coord(c.X) && r.Coord(c.Y) && r.Text(c.Text);
+  return r.Hex(c.Alpha) && r.Token(c.Source) && r.Digit(c.FontStyle) && r.Digit(c.FontIndex) && r.Hex(c.FontSize) &&
+         r.Coord(c.X) && r.Coord(c.Y) && r.Text(c.Text);
 }
 
 template <class Command>
@@ -164,9 +164,12 @@ std::u16string EncodeCommand(const TTextCommand& c) {
 
 std::u16string EncodeCommand(TControlCommand c) {
   switch (c) {
-    case TControlCommand::Clear: return u"CLBRD";
-    case TControlCommand::Undo: return u"UNDO";
-    case TControlCommand::Redo: return u"REDO";
+    case TControlCommand::Clear:
+      return u"CLBRD";
+    case TControlCommand::Undo:
+      return u"UNDO";
+    case TControlCommand::Redo:
+      return u"REDO";
   }
   throw Exception(u"unknown control command");
 }
@@ -217,9 +220,13 @@ TCommandRead ReadCommand(std::u16string_view element) {
       figure.IsEllipse = element[0] == u'E';
       return Read(std::move(figure), fields);
     }
-    case u'S': return Read(TStampCommand{}, fields);
-    case u'F': return Read(TFillCommand{}, fields);
-    case u'T': return Read(TTextCommand{}, fields);
-    default: return {};
+    case u'S':
+      return Read(TStampCommand{}, fields);
+    case u'F':
+      return Read(TFillCommand{}, fields);
+    case u'T':
+      return Read(TTextCommand{}, fields);
+    default:
+      return {};
   }
 }

@@ -4,7 +4,7 @@
 
 const std::array<std::u16string_view, 9>& FontNames() {
   static constexpr std::array<std::u16string_view, 9> kNames = {
-      u"Arial", u"Comic Sans MS", u"Courier New", u"Garamond", u"Microsoft Sans Serif",
+      u"Arial",  u"Comic Sans MS",   u"Courier New",  u"Garamond", u"Microsoft Sans Serif",
       u"Tahoma", u"Times New Roman", u"Trebuchet MS", u"Verdana"};
   return kNames;
 }

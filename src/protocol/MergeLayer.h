@@ -11,7 +11,9 @@
 //    nearest. An opaque picture therefore stays opaque; a = 0 leaves the pixel alone,
 //    a = 255 takes the layer's pixel.
 //  - dmOpaque: the layer's pixels are copied.
-inline void MergeLayer(TBitmap32& picture, const TBitmap32& layer) { DrawBitmap(picture, picture.BoundsRect(), layer); }
+inline void MergeLayer(TBitmap32& picture, const TBitmap32& layer) {
+  DrawBitmap(picture, picture.BoundsRect(), layer);
+}
 // The same limited to area of the picture: enough when the layer is fully transparent
 // outside it.
 inline void MergeLayer(TBitmap32& picture, const TBitmap32& layer, const TRect& area) {

@@ -5,8 +5,7 @@
 #include "engine/Exception.h"
 
 HostBufferReader::HostBufferReader(const void* data, std::int32_t size) {
-  if (data != nullptr && size > 0)
-    bytes = {static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(size)};
+  if (data != nullptr && size > 0) bytes = {static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(size)};
 }
 
 std::optional<std::uint32_t> HostBufferReader::PeekUInt32() const {
@@ -63,4 +62,6 @@ HostBufferWriter& HostBufferWriter::WriteString(std::u16string_view text) {
   return *this;
 }
 
-std::size_t EncodedStringSize(std::u16string_view text) { return 4 + 2 * text.size(); }
+std::size_t EncodedStringSize(std::u16string_view text) {
+  return 4 + 2 * text.size();
+}

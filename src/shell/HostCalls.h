@@ -11,13 +11,12 @@
 #endif
 
 // HostProcess (PluginId, request code, request buffer, its length): the result is not used.
-using HostProcessFn = std::int32_t(PICTAVO_STDCALL*)(std::int32_t pluginId, std::int32_t code,
-                                                     const void* buffer, std::int32_t length);
+using HostProcessFn = std::int32_t(PICTAVO_STDCALL*)(std::int32_t pluginId, std::int32_t code, const void* buffer,
+                                                     std::int32_t length);
 // HostGetData (PluginId, query code, reply buffer or null, its size or 0, 0, 0): the bytes
 // the reply needs (size probe) or the bytes written.
 using HostGetDataFn = std::int32_t(PICTAVO_STDCALL*)(std::int32_t pluginId, std::int32_t code, void* buffer,
-                                                     std::int32_t size, std::int32_t reserved1,
-                                                     std::int32_t reserved2);
+                                                     std::int32_t size, std::int32_t reserved1, std::int32_t reserved2);
 
 // Requests and queries of the host. These wrappers are the only code that calls the host.
 namespace HostRequest {

@@ -11,7 +11,9 @@ bool ReadMessageText(HostBufferReader& reader, std::int32_t kind, std::u16string
 }
 }  // namespace
 
-std::optional<std::int32_t> ParseStateChanged(HostBufferReader reader) { return reader.ReadInt32(); }
+std::optional<std::int32_t> ParseStateChanged(HostBufferReader reader) {
+  return reader.ReadInt32();
+}
 
 std::optional<ChannelMessageEvent> ParseChannelMessage(HostBufferReader reader) {
   ChannelMessageEvent event;
@@ -32,7 +34,9 @@ std::optional<std::u16string> ParseOwnUserName(HostBufferReader reader) {
   return reader.ReadString();
 }
 
-std::optional<std::u16string> ParseFirstString(HostBufferReader reader) { return reader.ReadString(); }
+std::optional<std::u16string> ParseFirstString(HostBufferReader reader) {
+  return reader.ReadString();
+}
 
 std::optional<PrivateMessageEvent> ParsePrivateMessage(HostBufferReader reader) {
   PrivateMessageEvent event;

@@ -11,8 +11,7 @@ bool SettingsFileBoardSettings::ReadBool(std::u16string_view section, std::u16st
   return file_.ReadBool(section, key, def);
 }
 
-void SettingsFileBoardSettings::WriteInteger(std::u16string_view section, std::u16string_view key,
-                                             std::int32_t value) {
+void SettingsFileBoardSettings::WriteInteger(std::u16string_view section, std::u16string_view key, std::int32_t value) {
   file_.WriteInteger(section, key, value);
 }
 

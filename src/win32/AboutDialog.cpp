@@ -9,10 +9,10 @@
 
 #include "dialogs/About.h"
 #include "engine/Exception.h"
+#include "win32/FloatControl.h"
 #include "win32/ModalDialog.h"
 #include "win32/OwnModule.h"
 #include "win32/WideText.h"
-#include "win32/FloatControl.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "win32/ModalDialog.h"
 
 #include "engine/Exception.h"
+#include "win32/FloatControl.h"
 #include "win32/OwnModule.h"
 #include "win32/VisualStyles.h"
 #include "win32/WideText.h"
-#include "win32/FloatControl.h"
 
 UniqueFont MakeFont(const std::u16string& name, int height) {
   return UniqueFont(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,

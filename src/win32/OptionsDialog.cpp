@@ -1,5 +1,6 @@
 // The options dialog: a modal "#32770" dialog built from TfrmOptions at run time.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -60,15 +61,17 @@ HWND CreateControl(HWND dialog, const DialogControl& control, HFONT font) {
   }
   if (control.TabOrder >= 0) style |= WS_TABSTOP;
   const TRect& b = control.Bounds;
-  HWND window = CreateWindowExW(exStyle, className, Wide(control.Text), style, b.Left, b.Top, b.Width(), b.Height(), dialog,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id)), OwnModule(), nullptr);
+  HWND window =
+      CreateWindowExW(exStyle, className, Wide(control.Text), style, b.Left, b.Top, b.Width(), b.Height(), dialog,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id)), OwnModule(), nullptr);
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   return window;
 }
 
 void AddHints(HWND dialog, DialogRun& run) {
-  HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr, OwnModule(), nullptr);
+  HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                             WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr, OwnModule(), nullptr);
   if (!tip) return;
   SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, run.form.HintMaxWidth);
   SendMessageW(tip, TTM_SETTIPBKCOLOR, RGB(255, 255, 255), 0);

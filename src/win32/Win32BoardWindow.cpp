@@ -246,7 +246,9 @@ void Win32BoardWindow::Scroll(TScrollBarKind bar, WPARAM request) {
   MirrorScrollBars();
 }
 
-HWND Win32BoardWindow::WindowOf(const TControl& control) const { return bars_ ? bars_->WindowOf(control) : nullptr; }
+HWND Win32BoardWindow::WindowOf(const TControl& control) const {
+  return bars_ ? bars_->WindowOf(control) : nullptr;
+}
 
 void Win32BoardWindow::SetFocus(const TControl& control) {
   if (board_ == nullptr) return;
@@ -491,8 +493,7 @@ BOOL CALLBACK PreviewKeysOf(HWND control, LPARAM self) {
   return TRUE;
 }
 
-LRESULT CALLBACK KeyPreviewProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                DWORD_PTR self) {
+LRESULT CALLBACK KeyPreviewProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR self) {
   FloatControlScope floatControl;
   try {
     auto* window = reinterpret_cast<Win32BoardWindow*>(self);

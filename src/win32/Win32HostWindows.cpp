@@ -5,13 +5,18 @@
 #include "win32/WideText.h"
 
 namespace {
-HWND ToHwnd(platform::WindowHandle window) { return reinterpret_cast<HWND>(window); }
-platform::WindowHandle FromHwnd(HWND window) { return reinterpret_cast<platform::WindowHandle>(window); }
+HWND ToHwnd(platform::WindowHandle window) {
+  return reinterpret_cast<HWND>(window);
+}
+platform::WindowHandle FromHwnd(HWND window) {
+  return reinterpret_cast<platform::WindowHandle>(window);
+}
 
 // Children of parent (the desktop's top-level windows for nullptr) of the class, in Z order.
 std::vector<platform::WindowHandle> FindAll(HWND parent, const std::u16string& className) {
   std::vector<platform::WindowHandle> found;
-  for (HWND w = nullptr; (w = FindWindowExW(parent, w, Wide(className), nullptr)) != nullptr;) found.push_back(FromHwnd(w));
+  for (HWND w = nullptr; (w = FindWindowExW(parent, w, Wide(className), nullptr)) != nullptr;)
+    found.push_back(FromHwnd(w));
   return found;
 }
 }  // namespace
@@ -36,7 +41,9 @@ bool Win32HostWindows::IsWindow(platform::WindowHandle window) {
   return ::IsWindow(ToHwnd(window)) != FALSE;
 }
 
-bool Win32HostWindows::IsVisible(platform::WindowHandle window) { return IsWindowVisible(ToHwnd(window)) != FALSE; }
+bool Win32HostWindows::IsVisible(platform::WindowHandle window) {
+  return IsWindowVisible(ToHwnd(window)) != FALSE;
+}
 
 bool Win32HostWindows::WindowRect(platform::WindowHandle window, TRect& rect) {
   RECT r;

@@ -8,16 +8,20 @@
 
 namespace {
 
-std::wstring WidePath(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring WidePath(const std::u16string& text) {
+  return std::wstring(text.begin(), text.end());
+}
 
 // "<what> <path>: <system message>", in the user's language where Windows has it.
 [[noreturn]] void Fail(const char16_t* what, const std::u16string& path, DWORD error) {
   wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                      nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
   std::u16string system(buffer, buffer + length);
   LocalFree(buffer);
-  while (!system.empty() && (system.back() == u'\r' || system.back() == u'\n' || system.back() == u' ' || system.back() == u'.'))
+  while (!system.empty() &&
+         (system.back() == u'\r' || system.back() == u'\n' || system.back() == u' ' || system.back() == u'.'))
     system.pop_back();
   if (system.empty()) {
     const std::string code = std::to_string(error);
@@ -43,7 +47,8 @@ constexpr LONGLONG kMaxFileSize = 64 << 20;
 class FileStore final : public platform::FileStore {
  public:
   std::optional<std::string> ReadAll(const std::u16string& path) override {
-    UniqueHandle file = Open(WidePath(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
+    UniqueHandle file =
+        Open(WidePath(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
     if (!file) {
       const DWORD error = GetLastError();
       if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
@@ -76,7 +81,8 @@ class FileStore final : public platform::FileStore {
       Fail(u"Не удалось записать файл", path, ERROR_ACCESS_DENIED);
     // A unique name, so two host processes sharing the folder never write one temporary file.
     wchar_t temporary[MAX_PATH + 16] = {};
-    if (GetTempFileNameW(folder.c_str(), L"pct", 0, temporary) == 0) Fail(u"Не удалось записать файл", path, GetLastError());
+    if (GetTempFileNameW(folder.c_str(), L"pct", 0, temporary) == 0)
+      Fail(u"Не удалось записать файл", path, GetLastError());
     const auto failAndClean = [&](DWORD error) {
       DeleteFileW(temporary);
       Fail(u"Не удалось записать файл", path, error);
@@ -93,7 +99,8 @@ class FileStore final : public platform::FileStore {
       }
       if (!FlushFileBuffers(file.get())) failAndClean(GetLastError());
     }
-    if (!MoveFileExW(temporary, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) failAndClean(GetLastError());
+    if (!MoveFileExW(temporary, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      failAndClean(GetLastError());
   }
 };
 
@@ -111,7 +118,8 @@ class AnsiCodePage final : public platform::AnsiCodePage {
     const int length = WideCharToMultiByte(CP_ACP, flags, wide, units, nullptr, 0, nullptr, usedDefaultOut);
     if (length <= 0 || usedDefault) return std::nullopt;
     std::string bytes(std::size_t(length), '\0');
-    if (WideCharToMultiByte(CP_ACP, flags, wide, units, bytes.data(), length, nullptr, usedDefaultOut) != length || usedDefault)
+    if (WideCharToMultiByte(CP_ACP, flags, wide, units, bytes.data(), length, nullptr, usedDefaultOut) != length ||
+        usedDefault)
       return std::nullopt;
     // Whatever the code page does quietly, a text that does not come back unchanged does not fit.
     if (FromAnsi(bytes) != text) return std::nullopt;

@@ -71,16 +71,16 @@ TEST_F(BoardModel, BarLayoutPlacesEveryControl) {
   };
   TfmPictavo& b = *board;
   const Case cases[] = {
-      {&b.sSBSave, 1, 0, 26, 26},          {&b.sSBCopy, 28, 0, 26, 26},       {&b.sSBClean, 55, 0, 26, 26},
-      {&b.sSBUndo, 82, 0, 26, 26},         {&b.sSBRedo, 109, 0, 26, 26},      {&b.sSBPen, 136, 0, 26, 26},
-      {&b.sSBBrush, 163, 0, 26, 26},       {&b.sSBStamp, 190, 0, 26, 26},     {&b.sSBBucket, 217, 0, 26, 26},
-      {&b.sSBPicker, 244, 0, 26, 26},      {&b.sSBRect, 271, 0, 26, 26},      {&b.sSBEllipse, 298, 0, 26, 26},
-      {&b.sSBLine, 325, 0, 26, 26},        {&b.sSBText, 352, 0, 26, 26},      {&b.sTBPenSize, 379, 0, 150, 26},
-      {&b.sSBBorder, 530, 0, 26, 26},      {&b.sSBFill, 557, 0, 26, 26},      {&b.sSBBorderAndFill, 584, 0, 26, 26},
-      {&b.sTBFontSize, 379, 0, 150, 26},   {&b.sSBBold, 530, 0, 26, 26},      {&b.sSBUnderline, 557, 0, 26, 26},
-      {&b.sSBItalic, 584, 0, 26, 26},      {&b.sCBFontName, 611, 2, 162, 22}, {&b.sSBBrushStyle, 379, 0, 26, 26},
-      {&b.sSBStampImage, 530, 0, 26, 26},  {&b.sSBPenColor, 2, 1, 26, 26},    {&b.sSBBrushColor, 30, 1, 26, 26},
-      {&b.sColorsPanel, 58, -1, 310, 30},  {&b.sCSInticator, 370, 1, 26, 26}, {&b.sTBAlphaChanel, 370, 1, 150, 26},
+      {&b.sSBSave, 1, 0, 26, 26},         {&b.sSBCopy, 28, 0, 26, 26},       {&b.sSBClean, 55, 0, 26, 26},
+      {&b.sSBUndo, 82, 0, 26, 26},        {&b.sSBRedo, 109, 0, 26, 26},      {&b.sSBPen, 136, 0, 26, 26},
+      {&b.sSBBrush, 163, 0, 26, 26},      {&b.sSBStamp, 190, 0, 26, 26},     {&b.sSBBucket, 217, 0, 26, 26},
+      {&b.sSBPicker, 244, 0, 26, 26},     {&b.sSBRect, 271, 0, 26, 26},      {&b.sSBEllipse, 298, 0, 26, 26},
+      {&b.sSBLine, 325, 0, 26, 26},       {&b.sSBText, 352, 0, 26, 26},      {&b.sTBPenSize, 379, 0, 150, 26},
+      {&b.sSBBorder, 530, 0, 26, 26},     {&b.sSBFill, 557, 0, 26, 26},      {&b.sSBBorderAndFill, 584, 0, 26, 26},
+      {&b.sTBFontSize, 379, 0, 150, 26},  {&b.sSBBold, 530, 0, 26, 26},      {&b.sSBUnderline, 557, 0, 26, 26},
+      {&b.sSBItalic, 584, 0, 26, 26},     {&b.sCBFontName, 611, 2, 162, 22}, {&b.sSBBrushStyle, 379, 0, 26, 26},
+      {&b.sSBStampImage, 530, 0, 26, 26}, {&b.sSBPenColor, 2, 1, 26, 26},    {&b.sSBBrushColor, 30, 1, 26, 26},
+      {&b.sColorsPanel, 58, -1, 310, 30}, {&b.sCSInticator, 370, 1, 26, 26}, {&b.sTBAlphaChanel, 370, 1, 150, 26},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.control->Name.begin(), c.control->Name.end()));

@@ -19,7 +19,6 @@ constexpr std::int32_t kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0x0000FF, kB
 
 class BoardSend : public BoxTextBoardTest {
  protected:
-
   // A board whose posts land in posts, each as "channel <name>: <text>" or
   // "private <user>: <text>".
   std::unique_ptr<TfmPictavo> Board(const std::u16string& key) {

@@ -48,10 +48,10 @@ TEST_F(Preferences, SavedInTheirOrderAndReadBackAsTheyWere) {
     b.sSBFill.SetDown(true);
   }
   const std::vector<std::u16string> order = {
-      u"ChatWindowHeight", u"CurrentFont",       u"FontSize",          u"PenSize",
-      u"Transparent",      u"FontBold",          u"FontItalic",        u"FontUnderline",
-      u"PenTextureColor",  u"PenTextureIndex",   u"BrushTextureColor", u"BrushTextureIndex",
-      u"BrushStyleIndex",  u"StampImageIndex",   u"CurrentShape",      u"ShapeStyle"};
+      u"ChatWindowHeight", u"CurrentFont",     u"FontSize",          u"PenSize",
+      u"Transparent",      u"FontBold",        u"FontItalic",        u"FontUnderline",
+      u"PenTextureColor",  u"PenTextureIndex", u"BrushTextureColor", u"BrushTextureIndex",
+      u"BrushStyleIndex",  u"StampImageIndex", u"CurrentShape",      u"ShapeStyle"};
   EXPECT_EQ(settings.writtenKeys, order);
   EXPECT_EQ(settings.updates, 1);
   EXPECT_EQ(settings.Get(u"&Anna", u"PenTextureColor"), 0x00336699);

@@ -41,10 +41,7 @@ TEST_F(OptionsTest, OkStoresTheTextsTrimmed) {
   const struct {
     std::u16string entered, stored;
   } cases[] = {
-      {u"  #paint  ", u"#paint"},
-      {u"\t\r\n\x01 #a b \x1F\x20", u"#a b"},
-      {u"", u""},
-      {u"   ", u""},
+      {u"  #paint  ", u"#paint"},           {u"\t\r\n\x01 #a b \x1F\x20", u"#a b"}, {u"", u""}, {u"   ", u""},
       {u"\u00A0x\u00A0", u"\u00A0x\u00A0"},  // only codes up to 32 are blanks
   };
   for (const auto& c : cases) {
@@ -70,10 +67,12 @@ TEST_F(OptionsTest, AnyOtherCloseStoresNothing) {
 }
 
 TEST_F(OptionsTest, HintsShowAsTheHintManagerRendersThem) {
-  EXPECT_EQ(HintToPlainText(form.eChannel.Hint),
-            u"Название общего канала для рисования.\r\nТак же кроме этого канала можно будет рисовать в приватных каналах.");
+  EXPECT_EQ(
+      HintToPlainText(form.eChannel.Hint),
+      u"Название общего канала для рисования.\r\nТак же кроме этого канала можно будет рисовать в приватных каналах.");
   EXPECT_EQ(HintToPlainText(form.ePrompterName.Hint),
-            u"Бот нужен для того, чтобы при открытии доски для\r\nрисования отображать уже нарисованное перед вашим приходом изображение.");
+            u"Бот нужен для того, чтобы при открытии доски для\r\nрисования отображать уже нарисованное перед вашим "
+            u"приходом изображение.");
   EXPECT_EQ(HintToPlainText(u"  a \r\n b<br><BR>c  "), u"a b\r\n\r\nc");
 }
 

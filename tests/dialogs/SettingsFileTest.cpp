@@ -12,7 +12,9 @@ namespace {
 
 const std::u16string kPath = u"C:\\Users\\me\\Pictavo\\Pictavo.ini";
 
-std::string Latin1(std::u16string_view text) { return *Latin1CodePage().ToAnsi(text); }
+std::string Latin1(std::u16string_view text) {
+  return *Latin1CodePage().ToAnsi(text);
+}
 
 std::string Utf16(std::u16string_view text, bool bigEndian) {
   std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
@@ -46,7 +48,8 @@ TEST_F(SettingsFileTest, EncodingsReadAndWriteBack) {
       {"ANSI", Latin1(text), SettingsFile::Encoding::Ansi},
       {"UTF-16 LE", Utf16(text, false), SettingsFile::Encoding::Utf16LE},
       {"UTF-16 BE", Utf16(text, true), SettingsFile::Encoding::Utf16BE},
-      {"UTF-8 with mark, written as ANSI", "\xEF\xBB\xBF[GeneralSettings]\r\nPaintChannel=Caf\xC3\xA9\r\n\r\n[&Zo\xC3\xAB]\r\nPenSize=12\r\n",
+      {"UTF-8 with mark, written as ANSI",
+       "\xEF\xBB\xBF[GeneralSettings]\r\nPaintChannel=Caf\xC3\xA9\r\n\r\n[&Zo\xC3\xAB]\r\nPenSize=12\r\n",
        SettingsFile::Encoding::Ansi},
   };
   for (const Case& c : cases) {
@@ -57,22 +60,24 @@ TEST_F(SettingsFileTest, EncodingsReadAndWriteBack) {
     EXPECT_EQ(settings.ReadInteger(u"&Zoë", u"PenSize", 0), 12);
     EXPECT_EQ(settings.FileEncoding(), c.kept);
     settings.UpdateFile();
-    const std::string expected = c.kept == SettingsFile::Encoding::Ansi ? Latin1(text) : Utf16(text, c.kept == SettingsFile::Encoding::Utf16BE);
+    const std::string expected =
+        c.kept == SettingsFile::Encoding::Ansi ? Latin1(text) : Utf16(text, c.kept == SettingsFile::Encoding::Utf16BE);
     EXPECT_EQ(Written(), expected);
   }
 }
 
 TEST_F(SettingsFileTest, KeepsTheFileAsWrittenAndAppendsNewSectionsAndKeys) {
-  Store(Latin1(u"; written by hand\r\n"
-               u"  [ #chat ]  \r\n"
-               u"  PenSize =  7 \r\n"
-               u"a line without equals\r\n"
-               u"\r\n"
-               u"[GeneralSettings]\r\n"
-               u"PaintChannel=pictavo\r\n"
-               u"[#CHAT]\r\n"
-               u"FontSize=9\r\n"
-               u"PenSize=8\r\n"));
+  Store(
+      Latin1(u"; written by hand\r\n"
+             u"  [ #chat ]  \r\n"
+             u"  PenSize =  7 \r\n"
+             u"a line without equals\r\n"
+             u"\r\n"
+             u"[GeneralSettings]\r\n"
+             u"PaintChannel=pictavo\r\n"
+             u"[#CHAT]\r\n"
+             u"FontSize=9\r\n"
+             u"PenSize=8\r\n"));
   SettingsFile settings = Open();
   EXPECT_EQ(settings.Sections(), (std::vector<std::u16string>{u"#chat", u"GeneralSettings"}));
   EXPECT_EQ(settings.ReadInteger(u"#chat", u"PenSize", 0), 7) << "the first of two equal keys counts";
@@ -124,13 +129,26 @@ TEST_F(SettingsFileTest, IntegersAndBooleans) {
     bool boolean;          // read with the default true
   };
   const Case cases[] = {
-      {u"42", 42, true},           {u"-7", -7, true},           {u"+3", 3, true},
-      {u"0", 0, false},            {u"0x1F", 31, true},         {u"$ff", 255, true},
-      {u"0xFFFFFFFF", -1, true},   {u"-0x10", -16, true},       {u"2147483647", 2147483647, true},
-      {u"-2147483648", INT32_MIN, true}, {u"2147483648", 99, true}, {u"12abc", 99, true},
-      {u"", 99, true},             {u"0x", 99, true},           {u"0x123456789", 99, true},
-      {u"1.5", 99, true},          {u"- 1", 99, true},          {u"False", 99, false},
-      {u"TRUE", 99, true},         {u"yes", 99, true},
+      {u"42", 42, true},
+      {u"-7", -7, true},
+      {u"+3", 3, true},
+      {u"0", 0, false},
+      {u"0x1F", 31, true},
+      {u"$ff", 255, true},
+      {u"0xFFFFFFFF", -1, true},
+      {u"-0x10", -16, true},
+      {u"2147483647", 2147483647, true},
+      {u"-2147483648", INT32_MIN, true},
+      {u"2147483648", 99, true},
+      {u"12abc", 99, true},
+      {u"", 99, true},
+      {u"0x", 99, true},
+      {u"0x123456789", 99, true},
+      {u"1.5", 99, true},
+      {u"- 1", 99, true},
+      {u"False", 99, false},
+      {u"TRUE", 99, true},
+      {u"yes", 99, true},
   };
   for (const Case& c : cases) {
     Store(Latin1(u"[s]\r\nk=" + c.text + u"\r\n"));
@@ -244,8 +262,10 @@ TEST_F(SettingsFileTest, RandomNamesNeverInjectEntries) {
     const SettingsFile reread = Open();
     for (const std::u16string& section : reread.Sections()) {
       for (const std::u16string& key : reread.Keys(section)) {
-        ASSERT_TRUE(written.ValueExists(section, key)) << "round " << round << testing::PrintToString(section) << testing::PrintToString(key);
-        ASSERT_EQ(reread.ReadString(section, key, u""), std::u16string(TrimBlanks(written.ReadString(section, key, u""))))
+        ASSERT_TRUE(written.ValueExists(section, key))
+            << "round " << round << testing::PrintToString(section) << testing::PrintToString(key);
+        ASSERT_EQ(reread.ReadString(section, key, u""),
+                  std::u16string(TrimBlanks(written.ReadString(section, key, u""))))
             << "round " << round;
       }
     }
@@ -253,7 +273,8 @@ TEST_F(SettingsFileTest, RandomNamesNeverInjectEntries) {
 }
 
 TEST_F(SettingsFileTest, UnusualButSafeNamesRoundTrip) {
-  const std::u16string names[] = {u"&[Admin]Vasya", u"#[x", u"[;x]", u";chan", u"a=b", u"#x]", u"&Name With Spaces", u""};
+  const std::u16string names[] = {u"&[Admin]Vasya",     u"#[x", u"[;x]", u";chan", u"a=b", u"#x]",
+                                  u"&Name With Spaces", u""};
   {
     SettingsFile settings = Open();
     int value = 0;

@@ -3,8 +3,10 @@
 #include "engine/Bitmap32.h"
 
 TEST(Color32, IntensityWeights) {
-  struct Case { TColor32 c; int expected; } cases[] = {
-      {clWhite32, 255}, {clBlack32, 0}, {Gray32(128), 128}, {Color32(255, 0, 0), 60}, {Gray32(255, 0), 255}};
+  struct Case {
+    TColor32 c;
+    int expected;
+  } cases[] = {{clWhite32, 255}, {clBlack32, 0}, {Gray32(128), 128}, {Color32(255, 0, 0), 60}, {Gray32(255, 0), 255}};
   for (const auto& k : cases) EXPECT_EQ(Intensity(k.c), k.expected) << std::hex << k.c;
 }
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "FigureTestSupport.h"
 #include "engine/CommonGraphics.h"
 #include "engine/ErrorReport.h"
-#include "FigureTestSupport.h"
 #include "engine/Text.h"
 #include "support/ImageCompare.h"
 

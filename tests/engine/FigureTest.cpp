@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "FigureTestSupport.h"
 #include "engine/Bezier.h"
 #include "engine/CommonGraphics.h"
 #include "engine/ErrorReport.h"
-#include "FigureTestSupport.h"
 
 namespace {
 

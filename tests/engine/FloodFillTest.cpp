@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CommonGraphics.h"
 #include "FigureTestSupport.h"
+#include "engine/CommonGraphics.h"
 #include "engine/FloodFill.h"
 
 namespace {

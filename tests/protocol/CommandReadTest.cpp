@@ -30,7 +30,10 @@ TEST(CommandRead, ElementsThatAreNotCommandsOrBreakARule) {
       {"figure style not a digit", u"RFF000000FFFFFFX05АКАФГДБТ", TReadStatus::Invalid, 3},
       {"figure without its last coordinate", u"EFF000000FFFFFF205АКАФГД", TReadStatus::Invalid, 8},
       {"stamp index not hex", u"SFF00000001XZАААА", TReadStatus::Invalid, 3},
-      {"text style not an ASCII digit", u"TFF000000\u0661" u"00EАААА x ", TReadStatus::Invalid, 2},
+      {"text style not an ASCII digit",
+       u"TFF000000\u0661"
+       u"00EАААА x ",
+       TReadStatus::Invalid, 2},
       {"text without its y", u"TFF000000350EГД", TReadStatus::Invalid, 6},
   };
   for (const auto& c : cases) {
@@ -75,7 +78,9 @@ TEST(TextCommand, FromTheFont) {
   EXPECT_EQ(EncodeCommand(*text), u"TFFFF0000350EГДБТ Hi ");
   EXPECT_EQ(EncodeCommand(*MakeTextCommand(255, u"FF0000", font, 100, 50, u" a ")), u"TFFFF0000350EГДБТ  a  ");
   font.Name = u"Wingdings", font.Size = 300, font.Bold = font.Italic = false, font.Underline = true;
-  EXPECT_EQ(EncodeCommand(*MakeTextCommand(55, u"000000", font, 0, 0, u"x")), u"T37000000" u"49FFАААА x ");
+  EXPECT_EQ(EncodeCommand(*MakeTextCommand(55, u"000000", font, 0, 0, u"x")),
+            u"T37000000"
+            u"49FFАААА x ");
 }
 
 TEST(TextCommand, FontIndexAndStyle) {

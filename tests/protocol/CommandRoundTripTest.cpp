@@ -28,8 +28,8 @@ TStrokeCommand Stroke(char16_t code, std::uint8_t alpha, std::u16string source, 
   return c;
 }
 
-TFigureCommand Figure(bool ellipse, std::u16string border, std::u16string fill, std::uint8_t style,
-                      std::uint8_t width, TRect r, std::uint8_t alpha = 255) {
+TFigureCommand Figure(bool ellipse, std::u16string border, std::u16string fill, std::uint8_t style, std::uint8_t width,
+                      TRect r, std::uint8_t alpha = 255) {
   TFigureCommand c;
   c.IsEllipse = ellipse, c.Alpha = alpha, c.BorderSource = std::move(border), c.FillSource = std::move(fill);
   c.Style = style, c.BorderWidth = width, c.X1 = r.Left, c.Y1 = r.Top, c.X2 = r.Right, c.Y2 = r.Bottom;
@@ -76,19 +76,21 @@ std::vector<RoundTrip> Table() {
        Stroke(u'P', 55, u"T0EFFF", 16, {{-1, -32}, {799, 599}})},
       {"brush stroke", Stroke(u'B', 128, u"00FF00", 11, {{1, 2}, {3, 4}, {2047, 2047}}), u"B8000FF000BАБАВАГАДяЯяЯ",
        Stroke(u'B', 128, u"00FF00", 11, {{1, 2}, {3, 4}, {2047, 2047}})},
-      {"ellipse, alpha 0", Figure(true, u"T01000", u"123456", 0, 16, {-31, 0, 32, 31}, 0), u"E00T010001234560" u"10АЎААБААЯ",
+      {"ellipse, alpha 0", Figure(true, u"T01000", u"123456", 0, 16, {-31, 0, 32, 31}, 0),
+       u"E00T010001234560"
+       u"10АЎААБААЯ",
        Figure(true, u"T01000", u"123456", 0, 16, {-31, 0, 32, 31}, 0)},
       {"figure style 9", Figure(false, u"000000", u"000000", 9, 1, {0, 0, 0, 0}), u"RFF000000000000901АААААААА",
        Figure(false, u"000000", u"000000", 9, 1, {0, 0, 0, 0})},
       {"stamp", Stamp(u"ABCDEF", 16, 24, {400, 300}), u"SFFABCDEF1018МРЙМ", Stamp(u"ABCDEF", 16, 24, {400, 300})},
       {"text with both spaces kept", Text(u"000000", 7, 8, 72, {0, 0}, u" a "), u"TFF0000007848АААА  a  ",
        Text(u"000000", 7, 8, 72, {0, 0}, u" a ")},
-      {"text in another script", Text(u"000000", 0, 0, 8, {5, 5}, u"Привет\tмир\x01"),
-       u"TFF0000000008АЕАЕ Приветмир ", Text(u"000000", 0, 0, 8, {5, 5}, u"Приветмир")},
+      {"text in another script", Text(u"000000", 0, 0, 8, {5, 5}, u"Привет\tмир\x01"), u"TFF0000000008АЕАЕ Приветмир ",
+       Text(u"000000", 0, 0, 8, {5, 5}, u"Приветмир")},
       {"font outside the list", Text(u"000000", 0, FontIndexOf(u"Wingdings"), 10, {1, 1}, u"x"),
        u"TFF000000090AАБАБ x ", Text(u"000000", 0, 9, 10, {1, 1}, u"x")},
-      {"coordinates beyond the sendable range are clamped", Fill(255, u"000000", {3000, -6000}),
-       u"FFF000000яЯ Ў", Fill(255, u"000000", {kMaxCoord, kMinSentCoord})},
+      {"coordinates beyond the sendable range are clamped", Fill(255, u"000000", {3000, -6000}), u"FFF000000яЯ Ў",
+       Fill(255, u"000000", {kMaxCoord, kMinSentCoord})},
       {"coordinate with byte 0x98", Fill(255, u"000000", {-1280, 0}), u"FFF000000\u0098ААА",
        Fill(255, u"000000", {-1280, 0})},
       {"clear", TControlCommand::Clear, u"CLBRD", TControlCommand::Clear},
@@ -112,8 +114,7 @@ std::vector<RoundTrip> Table() {
        u"FFF0000FFГДБТ"},
       {"foreign coordinate characters", std::nullopt, u"FFF000000??\u4E00?", Fill(255, u"000000", {-4257, -4257}),
        u"FFF000000;ї;ї"},
-      {"unreadable tokens are the painter's business", std::nullopt, u"FFFXYZXYZАААА",
-       Fill(255, u"XYZXYZ", {0, 0})},
+      {"unreadable tokens are the painter's business", std::nullopt, u"FFFXYZXYZАААА", Fill(255, u"XYZXYZ", {0, 0})},
   };
 }
 

@@ -17,7 +17,8 @@ TEST(Cp1251, EveryByteHasItsOwnCharacter) {
 }
 
 TEST(Cp1251, CharacterOutsideTheTableIsQuestionMark) {
-  for (char16_t c : {u'\u0099', u'\u00C4', u'\u4E00', u'\uFFFD', char16_t(0xD800)}) EXPECT_EQ(CharToCp1251(c), '?') << int(c);
+  for (char16_t c : {u'\u0099', u'\u00C4', u'\u4E00', u'\uFFFD', char16_t(0xD800)})
+    EXPECT_EQ(CharToCp1251(c), '?') << int(c);
 }
 
 TEST(Coordinate, KnownCharacters) {
@@ -25,9 +26,8 @@ TEST(Coordinate, KnownCharacters) {
     std::int32_t value;
     std::u16string text;
   } cases[] = {
-      {0, u"АА"},   {31, u"АЯ"},  {32, u"БА"},   {100, u"ГД"},  {599, u"ТЧ"},   {799, u"ШЯ"},
-      {2047, u"яЯ"}, {-1, u"Аї"}, {-31, u"АЎ"}, {-32, u"їА"},  {10, u"АК"},    {50, u"БТ"},
-      {-1280, u"\u0098А"},  // first byte 0x98
+      {0, u"АА"},  {31, u"АЯ"},  {32, u"БА"},  {100, u"ГД"}, {599, u"ТЧ"}, {799, u"ШЯ"},        {2047, u"яЯ"},
+      {-1, u"Аї"}, {-31, u"АЎ"}, {-32, u"їА"}, {10, u"АК"},  {50, u"БТ"},  {-1280, u"\u0098А"},  // first byte 0x98
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CoordToStr(c.value), c.text) << c.value;
@@ -79,7 +79,7 @@ TEST(Fields, HexByteAndDigitRules) {
   struct Case {
     std::u16string field;
     int value;  // -1: invalid
-  } hex[] = {{u"ff", 255}, {u"FF", 255}, {u"0a", 10}, {u"37", 55}, {u"F", 15},  {u"", -1},
+  } hex[] = {{u"ff", 255}, {u"FF", 255}, {u"0a", 10}, {u"37", 55}, {u"F", 15},     {u"", -1},
              {u"G1", -1},  {u"1G", -1},  {u" 1", -1}, {u"+1", -1}, {u"\uFF11", -1}},
     digit[] = {{u"0", 0}, {u"9", 9}, {u"", -1}, {u"a", -1}, {u"\u0661", -1}};
   const auto value = [](std::optional<std::uint8_t> v) { return v ? int(*v) : -1; };

@@ -45,13 +45,12 @@ TEST(PaintMessage, WrapUnwrapAndSplit) {
 
 TEST(PaintMessage, SendGoesToTheChannelOrPrivately) {
   std::vector<std::u16string> posts;
-  const TPaintPoster poster{
-      [&](std::u16string_view channel, std::u16string_view text) {
-        posts.push_back(u"channel " + std::u16string(channel) + u": " + std::u16string(text));
-      },
-      [&](std::u16string_view user, std::u16string_view text) {
-        posts.push_back(u"private " + std::u16string(user) + u": " + std::u16string(text));
-      }};
+  const TPaintPoster poster{[&](std::u16string_view channel, std::u16string_view text) {
+                              posts.push_back(u"channel " + std::u16string(channel) + u": " + std::u16string(text));
+                            },
+                            [&](std::u16string_view user, std::u16string_view text) {
+                              posts.push_back(u"private " + std::u16string(user) + u": " + std::u16string(text));
+                            }};
   SendPaintCommand(u"pictavo", u"UNDO", poster);
   SendPaintCommand(u"&Боб", u"REDO", poster);
   SendPaintCommand(u"a&b", u"CLBRD", poster);

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "relay/CatchUp.h"
-#include "relay/RelayHistory.h"
 #include "board/Pictavo.h"
 #include "engine/CommonGraphics.h"
 #include "engine/TextCodec.h"
+#include "relay/CatchUp.h"
+#include "relay/RelayHistory.h"
 #include "support/BoxFontRasterizer.h"
 #include "support/TranscriptGenerator.h"
 

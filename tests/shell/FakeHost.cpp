@@ -10,8 +10,12 @@ namespace {
 FakeHost* current = nullptr;
 }
 
-FakeHost::FakeHost() { current = this; }
-FakeHost::~FakeHost() { current = nullptr; }
+FakeHost::FakeHost() {
+  current = this;
+}
+FakeHost::~FakeHost() {
+  current = nullptr;
+}
 
 std::vector<FakeHost::Request> FakeHost::RequestsOf(std::int32_t code) const {
   std::vector<Request> found;

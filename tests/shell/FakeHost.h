@@ -33,8 +33,8 @@ class FakeHost {
 
   static std::int32_t PICTAVO_STDCALL Process(std::int32_t pluginId, std::int32_t code, const void* buffer,
                                               std::int32_t length);
-  static std::int32_t PICTAVO_STDCALL GetData(std::int32_t pluginId, std::int32_t code, void* buffer,
-                                              std::int32_t size, std::int32_t reserved1, std::int32_t reserved2);
+  static std::int32_t PICTAVO_STDCALL GetData(std::int32_t pluginId, std::int32_t code, void* buffer, std::int32_t size,
+                                              std::int32_t reserved1, std::int32_t reserved2);
 
   std::map<std::int32_t, std::u16string> answers;
   std::function<std::int32_t(std::int32_t code, void* buffer, std::int32_t size)> getData;

@@ -4,7 +4,9 @@
 #include "shell/HostEvents.h"
 
 namespace {
-HostBufferReader Reader(const std::vector<std::uint8_t>& bytes) { return HostBufferReader(bytes); }
+HostBufferReader Reader(const std::vector<std::uint8_t>& bytes) {
+  return HostBufferReader(bytes);
+}
 
 // Every proper prefix of a complete buffer must be rejected.
 template <class Parse>

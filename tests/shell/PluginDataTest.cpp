@@ -16,11 +16,10 @@ TEST(PluginGetData, RepliesWhenTheBufferHoldsThemAndAlwaysGiveTheirSize) {
     std::int32_t result;
     const std::vector<std::uint8_t>* written;  // nullptr: buffer untouched
   } cases[] = {
-      {2800, 0, true, 4, nullptr},          {2800, 0, false, 4, nullptr},   {2800, 3, false, 4, nullptr},
-      {2800, 4, false, 4, &interfaceReply}, {2800, 100, false, 4, &interfaceReply},
-      {2810, 0, true, 62, nullptr},         {2810, 61, false, 62, nullptr}, {2810, 62, false, 62, &nameReply},
-      {2810, -1, false, 62, nullptr},       {2810, 62, true, 62, nullptr},  {2801, 100, false, 0, nullptr},
-      {0, 0, true, 0, nullptr},
+      {2800, 0, true, 4, nullptr},          {2800, 0, false, 4, nullptr},           {2800, 3, false, 4, nullptr},
+      {2800, 4, false, 4, &interfaceReply}, {2800, 100, false, 4, &interfaceReply}, {2810, 0, true, 62, nullptr},
+      {2810, 61, false, 62, nullptr},       {2810, 62, false, 62, &nameReply},      {2810, -1, false, 62, nullptr},
+      {2810, 62, true, 62, nullptr},        {2801, 100, false, 0, nullptr},         {0, 0, true, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "code " << c.code << " size " << c.size);

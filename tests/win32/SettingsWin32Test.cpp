@@ -15,7 +15,9 @@
 
 namespace {
 
-std::u16string U16(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string U16(const std::wstring& text) {
+  return std::u16string(text.begin(), text.end());
+}
 
 class Win32FileStoreTest : public testing::Test {
  protected:
@@ -202,8 +204,8 @@ TEST_F(OptionsDialogTest, LooksAsDesigned) {
       focus = GetNextDlgTabItem(dialog, focus, FALSE);
       order.push_back(GetDlgCtrlID(focus));
     }
-    EXPECT_EQ(order, (std::vector<int>{OptionsDialogIds::bCancel, OptionsDialogIds::eChannel, OptionsDialogIds::ePrompterName,
-                                       OptionsDialogIds::bOK}));
+    EXPECT_EQ(order, (std::vector<int>{OptionsDialogIds::bCancel, OptionsDialogIds::eChannel,
+                                       OptionsDialogIds::ePrompterName, OptionsDialogIds::bOK}));
     PostMessageW(dialog, WM_CLOSE, 0, 0);
   });
 }
@@ -223,7 +225,8 @@ TEST_F(OptionsDialogTest, OkAndEnterStoreTheTextsTrimmed) {
     const std::wstring channel = L"  #art" + std::to_wstring(++round) + L"  ";
     Run([&](HWND dialog) {
       SendDlgItemMessageW(dialog, OptionsDialogIds::eChannel, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(channel.c_str()));
-      SendDlgItemMessageW(dialog, OptionsDialogIds::ePrompterName, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\tRelay "));
+      SendDlgItemMessageW(dialog, OptionsDialogIds::ePrompterName, WM_SETTEXT, 0,
+                          reinterpret_cast<LPARAM>(L"\tRelay "));
       press(dialog);
     });
     EXPECT_EQ(Stored(u"PaintChannel"), u"#art" + std::u16string(1, char16_t(u'0' + round)));

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Script.h"
-#include "script/ScriptSyntax.h"
 #include "Text.h"
+#include "script/ScriptSyntax.h"
 
 struct Script::Args {
   std::vector<std::string> words;  // words[0] is the command

@@ -9,13 +9,19 @@
 
 namespace {
 
-std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+std::wstring Wide(std::u16string_view text) {
+  return std::wstring(text.begin(), text.end());
+}
 
 }  // namespace
 
-std::wstring FromUtf8(const std::string& text) { return Wide(Utf8ToUtf16(text, Utf8Errors::EachSequence)); }
+std::wstring FromUtf8(const std::string& text) {
+  return Wide(Utf8ToUtf16(text, Utf8Errors::EachSequence));
+}
 
-std::string ToUtf8(const std::wstring& text) { return Utf16ToUtf8(std::u16string(text.begin(), text.end())); }
+std::string ToUtf8(const std::wstring& text) {
+  return Utf16ToUtf8(std::u16string(text.begin(), text.end()));
+}
 
 std::string Quote(const std::wstring& text) {
   std::wstring escaped;
