@@ -12,6 +12,9 @@ step() { echo "== $*"; "$@" || { status=1; echo "test.sh: failed: $*" >&2; retur
 # Configuring and building say nothing unless they fail; then all they printed is shown.
 quiet() { scripts/quietly.sh "$@"; }
 
+# Every C++ file as the repository's .clang-format has it (scripts/check-format.sh lists
+# the ones that are not).
+step scripts/check-format.sh
 if step quiet cmake --preset native && step quiet cmake --build --preset native -j "$jobs"; then
   step ctest --preset native
 fi

@@ -3,7 +3,7 @@
 # Quiet and quick when the machine is already prepared.
 set -euo pipefail
 
-need_native=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config googletest libgtest-dev libbenchmark-dev
+need_native=(cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config googletest libgtest-dev libbenchmark-dev
   libfreetype-dev libfontconfig-dev libpng-dev
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-comic-neue fonts-ebgaramond)
 need_win=(mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 xvfb xauth inspircd)
