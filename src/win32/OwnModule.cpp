@@ -6,3 +6,15 @@ HMODULE OwnModule() {
                      reinterpret_cast<LPCWSTR>(&OwnModule), &module);
   return module;
 }
+
+void RegisterOwnClass(const wchar_t* name, WNDPROC proc, UINT style, LPCWSTR cursor, int background) {
+  WNDCLASSW wc{};
+  wc.style = style;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = OwnModule();
+  wc.hCursor = ::LoadCursorW(nullptr, cursor);
+  wc.hbrBackground = background < 0 ? nullptr : GetSysColorBrush(background);
+  wc.lpszClassName = name;
+  UnregisterClassW(name, OwnModule());
+  RegisterClassW(&wc);
+}

@@ -27,28 +27,13 @@ constexpr wchar_t kSplitterClass[] = L"PictavoSplitter";
 constexpr std::int32_t kPictureWidth = TfmPictavo::PictureWidth;
 constexpr std::int32_t kPictureHeight = TfmPictavo::PictureHeight;
 
-void RegisterOne(const wchar_t* name, UINT style, LPCWSTR cursor, int background) {
-  WNDCLASSW wc{};
-  wc.style = style;
-  wc.lpfnWndProc = BoardWindowProc;
-  wc.hInstance = OwnModule();
-  wc.hCursor = ::LoadCursorW(nullptr, cursor);
-  wc.hbrBackground = background < 0 ? nullptr : GetSysColorBrush(background);
-  wc.lpszClassName = name;
-  // A class left by an earlier load of the library would point into code that is gone.
-  UnregisterClassW(name, OwnModule());
-  RegisterClassW(&wc);
-}
-
 void RegisterClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  RegisterOne(kFormClass, 0, IDC_ARROW, COLOR_BTNFACE);
-  RegisterOne(kBarClass, 0, IDC_ARROW, COLOR_BTNFACE);
-  RegisterOne(kScrollBoxClass, 0, IDC_ARROW, COLOR_BTNFACE);
-  RegisterOne(kDrawAreaClass, 0, IDC_ARROW, -1);
-  RegisterOne(kSplitterClass, CS_DBLCLKS, IDC_SIZENS, COLOR_BTNFACE);
+  for (const wchar_t* name : {kFormClass, kBarClass, kScrollBoxClass}) RegisterOwnClass(name, BoardWindowProc);
+  RegisterOwnClass(kDrawAreaClass, BoardWindowProc, 0, IDC_ARROW, -1);
+  RegisterOwnClass(kSplitterClass, BoardWindowProc, CS_DBLCLKS, IDC_SIZENS);
 }
 
 // The window's rectangle in its parent's client coordinates.

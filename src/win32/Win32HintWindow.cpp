@@ -109,13 +109,7 @@ void Win32HintWindow::Show(std::u16string_view html, POINT at) {
   if (window_ == nullptr) {
     static bool registered = false;
     if (!registered) {
-      WNDCLASSW wc{};
-      wc.lpfnWndProc = HintProc;
-      wc.hInstance = OwnModule();
-      wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-      wc.lpszClassName = kHintClass;
-      UnregisterClassW(kHintClass, OwnModule());
-      RegisterClassW(&wc);
+      RegisterOwnClass(kHintClass, HintProc, 0, IDC_ARROW, -1);
       registered = true;
     }
     window_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kHintClass, L"",

@@ -127,16 +127,7 @@ void RegisterChooserClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  for (const wchar_t* name : {kPopupClass, kBoxClass}) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = ChooserProc;
-    wc.hInstance = OwnModule();
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    wc.lpszClassName = name;
-    UnregisterClassW(name, OwnModule());
-    RegisterClassW(&wc);
-  }
+  for (const wchar_t* name : {kPopupClass, kBoxClass}) RegisterOwnClass(name, ChooserProc);
 }
 
 }  // namespace

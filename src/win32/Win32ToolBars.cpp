@@ -40,17 +40,7 @@ void RegisterPanelClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  for (const wchar_t* name : {kPaletteClass, kIndicatorClass}) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = PanelProc;
-    wc.hInstance = OwnModule();
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    wc.lpszClassName = name;
-    // A class left by an earlier load of the library would point into code that is gone.
-    UnregisterClassW(name, OwnModule());
-    RegisterClassW(&wc);
-  }
+  for (const wchar_t* name : {kPaletteClass, kIndicatorClass}) RegisterOwnClass(name, PanelProc);
 }
 
 COLORREF ToColorRef(TColor32 c) {
