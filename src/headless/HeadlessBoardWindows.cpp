@@ -124,6 +124,10 @@ void HeadlessBoardWindow::Run(const std::function<void(TfmPictavo&)>& handler) {
   Sync();
 }
 
+BoardChoosers* HeadlessBoardWindow::Choosers() {
+  return owner_.choosers;
+}
+
 void HeadlessBoardWindow::EndWaits() {
   ++owner_.endedWaits;
 }
@@ -131,8 +135,4 @@ void HeadlessBoardWindow::EndWaits() {
 std::unique_ptr<BoardWindow> HeadlessBoardWindows::Create(platform::WindowHandle parent) {
   if (!failCreate.empty()) throw Exception(failCreate);
   return std::make_unique<HeadlessBoardWindow>(*this, windows_, parent);
-}
-
-BoardChoosers* HeadlessBoardWindow::Choosers() {
-  return owner_.choosers;
 }
