@@ -11,6 +11,7 @@
 #include "board/DrawArea.h"
 #include "board/DrawKind.h"
 #include "board/DrawTimer.h"
+#include "board/ReceiveQueue.h"
 #include "board/tools/BoardTools.h"
 #include "engine/CommonGraphics.h"
 #include "engine/MyBitmap32.h"
@@ -321,6 +322,13 @@ class TfmPictavo : public TForm {
   // cannot be read is dropped silently. A failure in an undo, a redo or a clearing ends
   // the message and passes on to the caller.
   void ApplyPaintMessage(std::u16string_view text, ApplyWay way = ApplyWay::Touched);
+  // With the board's timers a message is applied in slices (ReceiveQueue.h): true while
+  // received work waits. FinishReceived applies all of it now; the board's own operations
+  // (a commit, a fill, an undo or redo sent) call it first, so they land after it.
+  bool ReceivingPending() const;
+  void FinishReceived();
+  // The length of a slice; read when the first message arrives.
+  TSliceLimits ReceiveSlice;
   // CommitOperation for an operation that is fully transparent outside touched.
   void CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched);
 

@@ -16,6 +16,7 @@
 #include "shell/PaintMenuItem.h"
 #include "shell/Plugin.h"
 #include "shell/RelaySender.h"
+#include "support/HostileTranscript.h"
 
 namespace {
 
@@ -350,6 +351,18 @@ TEST_F(Registry, FailuresWhileHandlingAMessageAreReportedAsTheMessageHandlers) {
   boardWindows.failCreate.clear();
   PrivateMsg(u"bob", u"", kDrawing);
   EXPECT_EQ(Drawn(u"&bob"), 1);
+}
+
+TEST_F(Registry, StoppingWithReceivedWorkWaitingDropsTheWorkAndLeavesNoTimer) {
+  Start();
+  Join(u"pictavo");
+  const std::u16string heavy = hostile::JoinedStrokes(3000, 16);
+  ChannelMsg(u"pictavo", u"bob", heavy.c_str());
+  ASSERT_TRUE(Board(u"pictavo")->ReceivingPending());
+  plugin.PluginStop();
+  EXPECT_EQ(timers.Count(), 0u);
+  timers.Advance(100);
+  EXPECT_NE(SettingsText().find("[pictavo]"), std::string::npos);
 }
 
 TEST_F(Registry, AResizedChatViewReDocksItsBoard) {
