@@ -1,5 +1,7 @@
 // The board registry: opening, finding and closing boards, and the host events that reach
 // them (joining and leaving channels, messages in channels and private conversations).
+#include <vector>
+
 #include "dialogs/SettingsFile.h"
 #include "engine/CommonGraphics.h"
 #include "protocol/PaintMessage.h"
@@ -56,6 +58,15 @@ void Plugin::CloseBoard(ListedBoard& board) {
   closed.reset();
 }
 
+void Plugin::MakeRoomForUnseenBoard() {
+  std::vector<ListedBoard*> unseen;
+  for (std::size_t i = 0; i < boardList_->Count(); ++i) {
+    TfmPictavo& form = boardList_->At(i).Form();
+    if (form.ChatWindow == 0 && BoardDestination(form.BoardKey).IsPrivate) unseen.push_back(&boardList_->At(i));
+  }
+  if (unseen.size() >= MaxUnseenBoards) CloseBoard(*unseen.front());
+}
+
 void Plugin::ChatViewResized(platform::WindowHandle window) {
   if (ListedBoard* board = FindBoardByChatWindow(window))
     Reporting(u"CallWndHookProc()", [&] { board->Form().FitToHostPanel(); });
@@ -103,7 +114,10 @@ void Plugin::PrivateMessage(const PrivateMessageEvent& event) {
   ListedBoard* board = FindBoard(key);
   // The relay bot's drawings go to the paint channel's board only. A message without a
   // sender names no conversation to open a board for.
-  if (board == nullptr && !relay && !event.sender.empty()) board = OpenBoard(key, 0);
+  if (board == nullptr && !relay && !event.sender.empty()) {
+    MakeRoomForUnseenBoard();
+    board = OpenBoard(key, 0);
+  }
   if (board != nullptr) board->Form().ApplyPaintMessage(event.text);
 }
 

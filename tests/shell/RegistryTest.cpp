@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "FakeHost.h"
 #include "HeadlessPlatform.h"
 #include "dialogs/SettingsFile.h"
@@ -363,6 +365,42 @@ TEST_F(Registry, StoppingWithReceivedWorkWaitingDropsTheWorkAndLeavesNoTimer) {
   EXPECT_EQ(timers.Count(), 0u);
   timers.Advance(100);
   EXPECT_NE(SettingsText().find("[pictavo]"), std::string::npos);
+}
+
+// The process's resident memory in MB.
+double ResidentMB() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+TEST_F(Registry, DrawingsUnderAThousandNewNamesKeepAFewUnseenBoardsAndTheConversationsOnScreen) {
+  Start();
+  Join(u"pictavo");
+  ShowTab(u"&bob");
+  PrivateMsg(u"bob", u"10.0.0.2", kDrawing);
+  PrivateMsg(u"carol", u"10.0.0.3", kDrawing);  // not looked at
+  ShowTab(u"pictavo");
+  const double before = ResidentMB();
+  for (int i = 0; i < 1000; ++i) {
+    const std::u16string name = u"stranger" + std::u16string(1, char16_t(u'A' + i % 26)) +
+                                char16_t(u'0' + i / 26 % 10) + char16_t(u'a' + i / 260);
+    PrivateMsg(name.c_str(), u"10.6.6.6", kDrawing);
+  }
+  const double grown = ResidentMB() - before;
+  std::printf("resident memory grew by %.1f MB over 1,000 strangers' drawings\n", grown);
+  EXPECT_LT(grown, 200.0);
+  const std::vector<std::u16string> keys = Keys();
+  EXPECT_EQ(keys.size(), 2 + Plugin::MaxUnseenBoards);
+  // The conversation on screen before keeps its board and drawing; carol's, never seen,
+  // went with the first strangers, its preferences written.
+  EXPECT_EQ(Drawn(u"&bob"), 1);
+  EXPECT_EQ(Board(u"&carol"), nullptr);
+  EXPECT_NE(SettingsText().find("[&carol]"), std::string::npos);
+  // The newest unseen boards are all there and show when their tab does.
+  EXPECT_EQ(Drawn(keys.back()), 1);
+  ShowTab(keys.back());
+  EXPECT_TRUE(Board(keys.back())->Visible);
 }
 
 TEST_F(Registry, AResizedChatViewReDocksItsBoard) {
