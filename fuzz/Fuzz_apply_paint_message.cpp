@@ -5,11 +5,14 @@
 // Invariants: nothing crashes or leaks; a message raises UndoCount by at most the number
 // of its commands; lRedo holds at most three entries; every history and redo bitmap has
 // alpha 0 outside the rectangle its operation reported as touched; the shown picture
-// changes only inside the rectangles of the operations involved; both ways agree.
+// changes only inside the rectangles of the operations involved; both ways agree; a
+// board that takes every message in slices of one step (a command or a stroke's segment)
+// from its timer ends with the touched way's history and picture.
 //
 // Caps, so the fuzzer finds faults rather than slow inputs: 4 KiB of input, 16 messages,
 // 12 commands in all, and pencil strokes with points x width x width over 200,000 are
 // left out of the message (their cost is known and measured by the benchmarks).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +20,9 @@
 #include <memory>
 #include <string>
 #include <variant>
+
+#include <functional>
+#include <vector>
 
 #include "board/Pictavo.h"
 #include "engine/CommonGraphics.h"
@@ -116,6 +122,35 @@ using untraced::SameImage;
 using untraced::SameOutside;
 using untraced::TransparentOutside;
 
+// Timers that fire when told to, each enabled one once a round.
+class RoundTimers : public platform::Timers {
+ public:
+  std::unique_ptr<platform::Timer> CreateTimer(std::uint32_t, std::function<void()> onTimer) override {
+    auto t = std::make_unique<Timer>(*this, std::move(onTimer));
+    timers_.push_back(t.get());
+    return t;
+  }
+  std::uint32_t TickCount() override { return ++now_; }
+  void Round() {
+    for (Timer* t : std::vector<Timer*>(timers_))
+      if (std::find(timers_.begin(), timers_.end(), t) != timers_.end() && t->Enabled()) t->onTimer();
+  }
+
+ private:
+  struct Timer : platform::Timer {
+    Timer(RoundTimers& o, std::function<void()> f) : owner(o), onTimer(std::move(f)) {}
+    ~Timer() override { std::erase(owner.timers_, this); }
+    void SetInterval(std::uint32_t) override {}
+    void SetEnabled(bool on) override { enabled = on; }
+    bool Enabled() const override { return enabled; }
+    RoundTimers& owner;
+    std::function<void()> onTimer;
+    bool enabled = false;
+  };
+  std::vector<Timer*> timers_;
+  std::uint32_t now_ = 0;
+};
+
 TdmCommonGraphics& Engine() {
   static BoxFontRasterizer* boxes = new BoxFontRasterizer;
   static TdmCommonGraphics* engine = [] {
@@ -133,8 +168,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TdmCommonGraphics& engine = Engine();
   auto touched = std::make_unique<TfmPictavo>(engine, BoardServices{});
   auto full = std::make_unique<TfmPictavo>(engine, BoardServices{});
+  RoundTimers timers;
+  BoardServices slicedServices;
+  slicedServices.Timers = &timers;
+  auto sliced = std::make_unique<TfmPictavo>(engine, slicedServices);
+  sliced->ReceiveSlice.SliceMs = 0;
   touched->LoadPreferences(u"pictavo");
   full->LoadPreferences(u"pictavo");
+  sliced->LoadPreferences(u"pictavo");
 
   const std::u16string input = FromCp1251(std::string_view(reinterpret_cast<const char*>(data), size));
   const TPaintHistory& history = *touched->History;
@@ -152,6 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t undoBefore = history.UndoCount();
     touched->ApplyPaintMessage(text, TfmPictavo::ApplyWay::Touched);
     full->ApplyPaintMessage(text, TfmPictavo::ApplyWay::FullPicture);
+    // Queued behind the messages before it, whose work may still wait.
+    sliced->ApplyPaintMessage(text);
     area = Union(area, HistoryArea(history));
 
     if (history.UndoCount() > undoBefore + (commands - before))
@@ -160,6 +203,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (full->UndoCount() != history.UndoCount() || full->lRedo().size() != history.lRedo().size())
       Fail("the two ways disagree on the history", message);
   }
+
+  while (sliced->ReceivingPending()) timers.Round();
+  if (sliced->UndoCount() != history.UndoCount() || sliced->lRedo().size() != history.lRedo().size())
+    Fail("the sliced board disagrees on the history", -1);
+  if (!SameImage(sliced->ComposedPicture(), touched->ComposedPicture()))
+    Fail("the sliced board shows another picture", -1);
 
   // The pictures are compared once, after the last message: they carry what every message did.
   for (std::size_t i = 0; i < TPaintHistory::kLayerCount; ++i)
