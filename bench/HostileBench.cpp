@@ -3,7 +3,9 @@
 // Reported: the longest single call into the board (a delivery or a timer event) and the
 // total, in milliseconds. Argument: 0 a 2,000-point pen-255 stroke, 1 a stamp of size 255,
 // 2 text at 255 points with a long line, 3 a rectangle and an ellipse far beyond the
-// picture, 4 fills in noise, 5 10,000 TAB-joined pen-16 strokes, 6 all of them in turn.
+// picture, 4 fills in noise, 5 10,000 TAB-joined pen-16 strokes, 6 all of them in turn;
+// and 7, the anchor, 1,000 messages as users send them (a relay bot's catch-up), which
+// slicing must not make slower.
 // Second argument: 0 a board without timers, which applies each message whole as it
 // arrives (the way every message was applied before slicing), 1 the plug-in's board with
 // its timers, which slices the work.
@@ -18,8 +20,9 @@
 #include "BenchSupport.h"
 #include "board/Pictavo.h"
 #include "engine/CommonGraphics.h"
-#include "headless/HeadlessTimers.h"
 #include "support/HostileTranscript.h"
+#include "support/RoundTimers.h"
+#include "support/TranscriptGenerator.h"
 
 namespace {
 
@@ -38,15 +41,21 @@ std::vector<std::u16string> Messages(std::int64_t kind) {
       return {WrapPaintCommand(EncodeCommand(Fill(400, 300)) + u"\t" + EncodeCommand(Fill(10, 10)))};
     case 5:
       return {JoinedStrokes(10000, 16)};
-    default:
+    case 6:
       return Mix(1);
+    default: {
+      TTranscriptGenerator generator(5);
+      std::vector<std::u16string> messages;
+      for (int i = 0; i < 1000; ++i) messages.push_back(generator.UserMessage());
+      return messages;
+    }
   }
 }
 
 const char* Label(std::int64_t kind) {
   static const char* labels[] = {"pen 255 stroke", "stamps 255",    "text 255 pt", "far figures",
-                                 "fills on noise", "10,000 joined", "mix"};
-  return labels[std::min<std::int64_t>(kind, 6)];
+                                 "fills on noise", "10,000 joined", "mix",         "1,000 users' messages"};
+  return labels[std::min<std::int64_t>(kind, 7)];
 }
 
 using Clock = std::chrono::steady_clock;
@@ -57,12 +66,12 @@ void HostileMessages(benchmark::State& state) {
   std::int64_t calls = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    HeadlessTimers timers;
+    RoundTimers timers;
     BoardServices services;
     if (state.range(1) == 1) services.Timers = &timers;
     auto board = std::make_unique<TfmPictavo>(bench::BoardEngine(), services);
     if (state.range(0) == 4) board->ApplyPaintMessage(hostile::NoiseDots(7, 20000));
-    while (board->ReceivingPending()) timers.Advance(1);
+    while (board->ReceivingPending()) timers.Round();
     state.ResumeTiming();
     const auto timed = [&](auto&& call) {
       const Clock::time_point start = Clock::now();
@@ -71,7 +80,7 @@ void HostileMessages(benchmark::State& state) {
       longest = std::max(longest, ms), total += ms, ++calls;
     };
     for (const std::u16string& m : messages) timed([&] { board->ApplyPaintMessage(m); });
-    while (board->ReceivingPending()) timed([&] { timers.Advance(1); });
+    while (board->ReceivingPending()) timed([&] { timers.Round(); });
     state.PauseTiming();
     board.reset();
     state.ResumeTiming();
@@ -81,6 +90,9 @@ void HostileMessages(benchmark::State& state) {
   state.counters["total ms"] = total / double(state.iterations());
   state.counters["calls"] = double(calls) / double(state.iterations());
 }
-BENCHMARK(HostileMessages)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(HostileMessages)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "protocol/DrawCommand.h"
 #include "protocol/PaintMessage.h"
 #include "support/BoxFontRasterizer.h"
+#include "support/RoundTimers.h"
 
 namespace {
 
@@ -121,35 +122,6 @@ using untraced::HistoryArea;
 using untraced::SameImage;
 using untraced::SameOutside;
 using untraced::TransparentOutside;
-
-// Timers that fire when told to, each enabled one once a round.
-class RoundTimers : public platform::Timers {
- public:
-  std::unique_ptr<platform::Timer> CreateTimer(std::uint32_t, std::function<void()> onTimer) override {
-    auto t = std::make_unique<Timer>(*this, std::move(onTimer));
-    timers_.push_back(t.get());
-    return t;
-  }
-  std::uint32_t TickCount() override { return ++now_; }
-  void Round() {
-    for (Timer* t : std::vector<Timer*>(timers_))
-      if (std::find(timers_.begin(), timers_.end(), t) != timers_.end() && t->Enabled()) t->onTimer();
-  }
-
- private:
-  struct Timer : platform::Timer {
-    Timer(RoundTimers& o, std::function<void()> f) : owner(o), onTimer(std::move(f)) {}
-    ~Timer() override { std::erase(owner.timers_, this); }
-    void SetInterval(std::uint32_t) override {}
-    void SetEnabled(bool on) override { enabled = on; }
-    bool Enabled() const override { return enabled; }
-    RoundTimers& owner;
-    std::function<void()> onTimer;
-    bool enabled = false;
-  };
-  std::vector<Timer*> timers_;
-  std::uint32_t now_ = 0;
-};
 
 TdmCommonGraphics& Engine() {
   static BoxFontRasterizer* boxes = new BoxFontRasterizer;
