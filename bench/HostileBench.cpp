@@ -2,8 +2,8 @@
 // as the host delivers it, then the board's timer run until the received work is done.
 // Reported: the longest single call into the board (a delivery or a timer event) and the
 // total, in milliseconds. Argument: 0 a 2,000-point pen-255 stroke, 1 a stamp of size 255,
-// 2 text at 255 points with a long line, 3 a rectangle and an ellipse far beyond the
-// picture, 4 fills in noise, 5 10,000 TAB-joined pen-16 strokes, 6 all of them in turn;
+// 2 text at 255 points with a long line, 3 a rectangle, an ellipse and a pen-255 line far
+// beyond the picture, 4 fills in noise, 5 10,000 TAB-joined pen-16 strokes, 6 all of them in turn;
 // and 7, the anchor, 1,000 messages as users send them (a relay bot's catch-up), which
 // slicing must not make slower.
 // Second argument: 0 a board without timers, which applies each message whole as it
@@ -36,7 +36,8 @@ std::vector<std::u16string> Messages(std::int64_t kind) {
     case 2:
       return {WrapPaintCommand(EncodeCommand(BigText(200)))};
     case 3:
-      return {WrapPaintCommand(EncodeCommand(FarFigure(false)) + u"\t" + EncodeCommand(FarFigure(true)))};
+      return {WrapPaintCommand(EncodeCommand(FarFigure(false)) + u"\t" + EncodeCommand(FarFigure(true)) + u"\t" +
+                               EncodeCommand(FarLine()))};
     case 4:
       return {WrapPaintCommand(EncodeCommand(Fill(400, 300)) + u"\t" + EncodeCommand(Fill(10, 10)))};
     case 5:
@@ -53,7 +54,7 @@ std::vector<std::u16string> Messages(std::int64_t kind) {
 }
 
 const char* Label(std::int64_t kind) {
-  static const char* labels[] = {"pen 255 stroke", "stamps 255",    "text 255 pt", "far figures",
+  static const char* labels[] = {"pen 255 stroke", "stamps 255",    "text 255 pt", "far figures, pen-255 line",
                                  "fills on noise", "10,000 joined", "mix",         "1,000 users' messages"};
   return labels[std::min<std::int64_t>(kind, 7)];
 }

@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "engine/PaintMask.h"
+#include "engine/Scanline.h"
 #include "engine/Stroke.h"
 #include "protocol/PaintMessage.h"
 
@@ -149,7 +151,7 @@ bool TCommandApplier::ApplyDrawing(const TCommandRead& read, const TSlice& slice
     if (read.Status != TReadStatus::Valid) return true;
     if (const auto* stroke = std::get_if<TStrokeCommand>(&read.Command);
         stroke && !slice.Endless() && stroke->Points.size() > 1) {
-      stroke_.emplace(TPendingStroke{read, 0, {}, Cleaned(maskTouched_), std::nullopt});
+      stroke_.emplace(TPendingStroke{read, 0, 0, {}, Cleaned(maskTouched_), std::nullopt});
       return ContinueStroke(slice);
     }
     const TRect touched = std::visit(
@@ -259,30 +261,40 @@ bool TCommandApplier::DrawStrokeChunks(const TSlice& slice) {
   TPendingStroke& stroke = *stroke_;
   const std::span<const TPoint> points = std::get<TStrokeCommand>(stroke.Read.Command).Points;
   const std::size_t segments = points.size() - 1;
-  if (stroke.Drawn == 0) {
+  if (stroke.Drawn == 0 && stroke.Line == 0) {
     mask_->FillRect(stroke.Dirty.Mask, clBlack32);
     stroke.Dirty.Mask = {};
     stroke.Sweep.emplace(*tool_);
   }
-  // Every segment but the last is swept onto the mask alone, blending in the order one
-  // call over the whole stroke would; the last one's drawing paints the operation once.
-  while (stroke.Drawn + 1 < segments) {
-    const TRect swept = stroke.Sweep->Sweep(*mask_, points[stroke.Drawn], points[stroke.Drawn + 1]);
+  // The segments are swept onto the mask one after the other, a wide pen's long segment
+  // a few mask lines at a time, with the blends one sweep of the whole stroke makes, in
+  // its order (DrawPolyLine); the operation is painted through the mask at the end.
+  const std::int64_t pen = std::max<std::int64_t>({tool_->Width(), tool_->Height(), 1});
+  const std::int32_t lines = std::int32_t(std::max<std::int64_t>(1, kLinePartCost / (pen * pen)));
+  while (stroke.Drawn < segments) {
+    std::int32_t next = -1;
+    const TRect swept =
+        stroke.Sweep->SweepPart(*mask_, points[stroke.Drawn], points[stroke.Drawn + 1], stroke.Line, lines, next);
     stroke.Touched = Union(stroke.Touched, swept);
     stroke.Dirty.Mask = Union(stroke.Dirty.Mask, swept);
     maskTouched_ = stroke.Dirty.Mask;
-    ++stroke.Drawn;
-    if (slice.Expired()) {
+    if (next >= 0) {
+      stroke.Line = next;
+    } else {
+      stroke.Line = 0;
+      ++stroke.Drawn;
+    }
+    if (stroke.Drawn < segments && slice.Expired()) {
       mask_->Changed();
       return false;
     }
   }
   mask_->Changed();
-  const TRect touched = board_.Graphics().DrawPolyLine(points, *operation_, *tool_, *mask_, 1, *source_, &stroke.Dirty);
-  stroke.Touched = Union(stroke.Touched, touched);
-  stroke.Drawn = segments;
-  maskTouched_ = stroke.Dirty.Mask;
-  operationTouched_ = stroke.Dirty.Dst;
+  const TRect painted = Intersect(stroke.Dirty.Mask, mask_->BoundsRect());
+  FillOutside(*operation_, painted, clTransparent32, stroke.Dirty.Dst);
+  PaintThroughMask(*operation_, *mask_, *source_, painted);
+  stroke.Dirty = {painted, painted};
+  maskTouched_ = operationTouched_ = painted;
   return true;
 }
 

@@ -48,6 +48,7 @@ class TCommandApplier {
   struct TPendingStroke {
     TCommandRead Read;
     std::size_t Drawn = 0;  // segments on the mask
+    std::int32_t Line = 0;  // of the next segment, the mask lines already swept
     TRect Touched;
     TDirtyArea Dirty;
     std::optional<TSweepPen> Sweep;  // the tool's pen, prepared once for all segments
@@ -62,6 +63,9 @@ class TCommandApplier {
   TRect DrawStroke(const TStrokeCommand& c);
   // The touched way's stroke in a slice, segment by segment; false while segments remain.
   bool DrawStrokeChunks(const TSlice& slice);
+  // About as many pen-pixel blends as a part of a wide pen's segment may take: the lines
+  // of a part are this over the pen's area.
+  static constexpr std::int64_t kLinePartCost = 2'000'000;
   TRect DrawStamp(const TStampCommand& c);
   TRect DrawFigure(const TFigureCommand& c);
   TRect DrawFill(const TFillCommand& c);

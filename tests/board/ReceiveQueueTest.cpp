@@ -63,6 +63,12 @@ std::vector<std::u16string> StrokesAroundUndo() {
           WrapPaintCommand(stroke + u"\t" + EncodeCommand(hostile::ZigZagStroke(25, 1)) + u"\tUNDO\tREDO\t" + stroke)};
 }
 
+// Pen 255: each segment is swept a few mask lines at a time.
+std::vector<std::u16string> WidePenStrokes() {
+  return {WrapPaintCommand(EncodeCommand(hostile::FarLine())),
+          WrapPaintCommand(EncodeCommand(hostile::ZigZagStroke(5, 255)))};
+}
+
 struct Transcript {
   const char* name;
   std::function<std::vector<std::u16string>()> messages;
@@ -73,6 +79,7 @@ const Transcript kTranscripts[] = {
     {"generated, seed 3", [] { return Generated(3, 80); }},
     {"generated, seed 8", [] { return Generated(8, 80); }},
     {"strokes around undo and redo", StrokesAroundUndo},
+    {"pen 255, one segment far beyond the picture", WidePenStrokes},
 };
 
 TEST_F(ReceiveQueue, SlicedWorkEndsWithThePictureAndHistoryOfWholeMessages) {

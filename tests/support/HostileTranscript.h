@@ -42,6 +42,14 @@ inline TFigureCommand FarFigure(bool ellipse) {
   return c;
 }
 
+// A pen-255 line from corner to corner of the coordinate range.
+inline TStrokeCommand FarLine() {
+  TStrokeCommand c;
+  c.Code = u'P', c.Source = u"000000", c.Size = 255;
+  c.Points = {{kMinSentCoord, kMinSentCoord}, {kMaxCoord, kMaxCoord}};
+  return c;
+}
+
 // One-pixel dots of random colours over the whole picture (joined in one message), then
 // fills in it: the fill's region is ragged everywhere.
 inline std::u16string NoiseDots(std::uint32_t seed, std::int32_t dots) {
@@ -83,7 +91,8 @@ inline std::vector<std::u16string> Mix(std::int32_t scale) {
   m.push_back(WrapPaintCommand(EncodeCommand(ZigZagStroke(2000 / scale, std::uint8_t(255 / scale)))));
   m.push_back(WrapPaintCommand(EncodeCommand(BigStamp(3))));
   m.push_back(WrapPaintCommand(EncodeCommand(BigText(200 / scale))));
-  m.push_back(WrapPaintCommand(EncodeCommand(FarFigure(false)) + u"\t" + EncodeCommand(FarFigure(true))));
+  m.push_back(WrapPaintCommand(EncodeCommand(FarFigure(false)) + u"\t" + EncodeCommand(FarFigure(true)) + u"\t" +
+                               EncodeCommand(FarLine())));
   m.push_back(NoiseDots(7, 20000 / scale));
   m.push_back(WrapPaintCommand(EncodeCommand(Fill(400, 300)) + u"\t" + EncodeCommand(Fill(10, 10))));
   m.push_back(JoinedStrokes(10000 / scale, std::uint8_t(16)));
