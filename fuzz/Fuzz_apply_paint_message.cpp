@@ -152,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::u16string input = FromCp1251(std::string_view(reinterpret_cast<const char*>(data), size));
   const TPaintHistory& history = *touched->History;
   const TBitmap32 shownBefore = touched->ComposedPicture();
+  touched->iDrawArea.TakeChangedArea();
   // Every rectangle an operation of this input reported: the picture changes inside it only.
   TRect area;
   std::u16string_view rest = input;
@@ -167,7 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     full->ApplyPaintMessage(text, TfmPictavo::ApplyWay::FullPicture);
     // Queued behind the messages before it, whose work may still wait.
     sliced->ApplyPaintMessage(text);
-    area = Union(area, HistoryArea(history));
+    // What each commit and undo reported: a message of more than four drawings merges its
+    // first ones into the picture, and their rectangles leave the history.
+    area = Union(area, Union(HistoryArea(history), touched->iDrawArea.TakeChangedArea()));
 
     if (history.UndoCount() > undoBefore + (commands - before))
       Fail("UndoCount grew by more than the commands", message);
