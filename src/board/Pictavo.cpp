@@ -112,7 +112,7 @@ void TfmPictavo::FormDestroy() {
     // A failed size query answers 0 x 0: the chat text would vanish, so it keeps its place.
     if (width > 0 && height > 0) services_.HostWindows->MoveWindow(ChatWindow, {0, 0, width, height}, true);
   });
-  DestroyStep([&] { SavePreferences(); });
+  if (savePreferences_) DestroyStep([&] { SavePreferences(); });
   // Received work still waiting goes with the board.
   receivedWork_.reset();
   UpdateTimer.Timer.reset();

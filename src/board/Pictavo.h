@@ -127,6 +127,9 @@ class TfmPictavo : public TForm {
   // Gives the chat window the whole panel back, saves the preferences and frees the
   // board's objects. Runs once; the destructor runs it when nobody did.
   void FormDestroy();
+  // FormDestroy writes no section: for a board whose preferences are still the ones it
+  // loaded (one never on screen, closed to make room).
+  void SkipSavingPreferences() { savePreferences_ = false; }
   void OnShowForm();
   // Showing runs OnShowForm; the form is created hidden.
   void SetVisible(bool visible);
@@ -369,6 +372,7 @@ class TfmPictavo : public TForm {
   // The paint source the preview was last drawn with.
   std::u16string previewSource_;
   bool destroyed_ = false;
+  bool savePreferences_ = true;
 };
 
 // A Windows colour value (0x00BBGGRR) of an opaque colour, and back.

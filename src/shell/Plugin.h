@@ -88,8 +88,9 @@ class Plugin {
   void CloseBoard(ListedBoard& board);
   // Private boards never on screen yet (opened by a drawing, never docked) each hold a
   // whole picture and its layers: before another opens, the oldest beyond this many is
-  // closed, its preferences saved as at any close, so drawings under ever new names
-  // cannot exhaust the host's memory. A board that has been on screen is never closed so.
+  // closed, so drawings under ever new names cannot exhaust the host's memory. Its
+  // preferences are still what it loaded and are not written again. A board that has
+  // been on screen is never closed so.
   static constexpr std::size_t MaxUnseenBoards = 8;
   void MakeRoomForUnseenBoard();
   // The host's chat views: a resized one re-docks its board, a destroyed one closes it.

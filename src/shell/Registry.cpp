@@ -64,7 +64,11 @@ void Plugin::MakeRoomForUnseenBoard() {
     TfmPictavo& form = boardList_->At(i).Form();
     if (form.ChatWindow == 0 && BoardDestination(form.BoardKey).IsPrivate) unseen.push_back(&boardList_->At(i));
   }
-  if (unseen.size() >= MaxUnseenBoards) CloseBoard(*unseen.front());
+  if (unseen.size() < MaxUnseenBoards) return;
+  // Never on screen, so nothing of its preferences changed: writing a section for every
+  // name would let the settings file grow without end too.
+  unseen.front()->Form().SkipSavingPreferences();
+  CloseBoard(*unseen.front());
 }
 
 void Plugin::ChatViewResized(platform::WindowHandle window) {

@@ -389,18 +389,28 @@ TEST_F(Registry, DrawingsUnderAThousandNewNamesKeepAFewUnseenBoardsAndTheConvers
   }
   const double grown = ResidentMB() - before;
   std::printf("resident memory grew by %.1f MB over 1,000 strangers' drawings\n", grown);
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer keeps freed memory in quarantine
   EXPECT_LT(grown, 200.0);
+#endif
   const std::vector<std::u16string> keys = Keys();
   EXPECT_EQ(keys.size(), 2 + Plugin::MaxUnseenBoards);
   // The conversation on screen before keeps its board and drawing; carol's, never seen,
-  // went with the first strangers, its preferences written.
+  // went with the first strangers.
   EXPECT_EQ(Drawn(u"&bob"), 1);
   EXPECT_EQ(Board(u"&carol"), nullptr);
-  EXPECT_NE(SettingsText().find("[&carol]"), std::string::npos);
   // The newest unseen boards are all there and show when their tab does.
   EXPECT_EQ(Drawn(keys.back()), 1);
   ShowTab(keys.back());
   EXPECT_TRUE(Board(keys.back())->Visible);
+  // Boards closed to make room write no sections; the ones left write theirs at stop.
+  plugin.PluginStop();
+  const std::string written = SettingsText();
+  EXPECT_NE(written.find("[&bob]"), std::string::npos);
+  EXPECT_EQ(written.find("[&carol]"), std::string::npos);
+  std::size_t strangers = 0;
+  for (std::size_t at = written.find("[&stranger"); at != std::string::npos; at = written.find("[&stranger", at + 1))
+    ++strangers;
+  EXPECT_EQ(strangers, Plugin::MaxUnseenBoards);
 }
 
 TEST_F(Registry, AResizedChatViewReDocksItsBoard) {
