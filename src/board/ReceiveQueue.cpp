@@ -28,7 +28,8 @@ void TReceiveQueue::Receive(std::u16string_view text) {
   // Only drawing messages wait; anything else does nothing, as it always did.
   if (!PaintPayload(text)) return;
   messages_.emplace_back(text);
-  TSlice slice(limits_, timer_ == nullptr);
+  waitingChars_ += text.size();
+  TSlice slice(limits_, timer_ == nullptr || waitingChars_ > limits_.MaxWaitingChars);
   Work(slice);
 }
 
@@ -59,6 +60,7 @@ bool TReceiveQueue::OpenFront() {
 }
 
 void TReceiveQueue::DropFront() {
+  waitingChars_ -= messages_.front().size();
   messages_.pop_front();
   elements_.clear();
   next_ = 0;

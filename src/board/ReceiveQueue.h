@@ -17,6 +17,10 @@ class TCommandApplier;
 // SliceMs plus the one step in hand when the time ran out.
 struct TSliceLimits {
   double SliceMs = 20;
+  // Messages that wait are kept as their text. Should peers send faster than the board
+  // applies, beyond this many characters a delivery applies everything first: the host
+  // then waits, as it did for every message before slicing, but its memory stays bounded.
+  std::size_t MaxWaitingChars = 8 << 20;
 };
 
 // The time left to one slice of work; a step that finds it expired is put off to the next
@@ -66,6 +70,7 @@ class TReceiveQueue {
   TSliceLimits limits_;
   std::unique_ptr<platform::Timer> timer_;
   std::deque<std::u16string> messages_;
+  std::size_t waitingChars_ = 0;
   // The front message's commands (views into it) and the next one to apply.
   std::vector<std::u16string_view> elements_;
   std::size_t next_ = 0;

@@ -173,6 +173,20 @@ TEST_F(ReceiveQueue, AGestureInProgressStaysOnTopWhileReceivedWorkGoesOnUnderIt)
   EXPECT_TRUE(SameBoard(*board, *reference));
 }
 
+TEST_F(ReceiveQueue, BeyondTheWaitingLimitADeliveryAppliesEverythingFirst) {
+  auto board = SlicedBoard();
+  const std::vector<std::u16string> messages = StrokesAroundUndo();
+  board->ReceiveSlice.MaxWaitingChars = messages[0].size() + messages[1].size();
+  board->ApplyPaintMessage(messages[0]);
+  board->ApplyPaintMessage(messages[1]);
+  EXPECT_TRUE(board->ReceivingPending());
+  board->ApplyPaintMessage(messages[2]);
+  EXPECT_FALSE(board->ReceivingPending());
+  TfmPictavo whole(*engine);
+  ReceiveAll(whole, messages);
+  EXPECT_TRUE(SameBoard(*board, whole));
+}
+
 TEST_F(ReceiveQueue, AClosedBoardTakesItsWaitingWorkAndTimerWithIt) {
   auto board = SlicedBoard();
   ReceiveAll(*board, hostile::Mix(10));
