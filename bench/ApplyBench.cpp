@@ -7,15 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "board/Pictavo.h"
 #include "engine/CommonGraphics.h"
-#ifdef PICTAVO_WIN32
-#include "win32/GdiFontRasterizer.h"
-using BenchFontRasterizer = GdiFontRasterizer;
-#else
-#include "headless/FreeTypeFontRasterizer.h"
-using BenchFontRasterizer = FreeTypeFontRasterizer;
-#endif
 #include "protocol/PaintMessage.h"
 #include "support/TranscriptGenerator.h"
 
@@ -23,20 +17,13 @@ namespace {
 
 using Way = TfmPictavo::ApplyWay;
 
-TdmCommonGraphics& Engine() {
-  static TdmCommonGraphics engine;
-  static BenchFontRasterizer fonts;
-  engine.SetFontRasterizer(&fonts);
-  return engine;
-}
-
 Way WayOf(const benchmark::State& state) {
   return state.range(0) == 0 ? Way::Touched : Way::FullPicture;
 }
 
 // A board that has seen some drawing, so its history layers are all in use.
 std::unique_ptr<TfmPictavo> UsedBoard(Way way) {
-  auto board = std::make_unique<TfmPictavo>(Engine());
+  auto board = std::make_unique<TfmPictavo>(bench::BoardEngine());
   TTranscriptGenerator generator(11);
   for (int i = 0; i < 8; ++i) board->ApplyPaintMessage(WrapPaintCommand(generator.PencilStroke(12)), way);
   return board;
@@ -115,7 +102,7 @@ void ApplyTranscript1000(benchmark::State& state) {
                                            : generator.NextMessage());
   for (auto _ : state) {
     state.PauseTiming();
-    auto board = std::make_unique<TfmPictavo>(Engine());
+    auto board = std::make_unique<TfmPictavo>(bench::BoardEngine());
     state.ResumeTiming();
     for (const std::u16string& m : messages) board->ApplyPaintMessage(m, way);
     state.PauseTiming();

@@ -11,6 +11,11 @@
 
 #include "engine/Bitmap32.h"
 #include "engine/CommonGraphics.h"
+#ifdef PICTAVO_WIN32
+#include "win32/GdiFontRasterizer.h"
+#else
+#include "headless/FreeTypeFontRasterizer.h"
+#endif
 
 namespace bench {
 
@@ -18,6 +23,19 @@ constexpr int W = 800, H = 600;
 
 inline TdmCommonGraphics& Engine() {
   static TdmCommonGraphics engine;
+  return engine;
+}
+
+// An engine of its own with the text rasteriser a board of this build has: GDI's under
+// Windows, FreeType natively.
+inline TdmCommonGraphics& BoardEngine() {
+#ifdef PICTAVO_WIN32
+  static GdiFontRasterizer fonts;
+#else
+  static FreeTypeFontRasterizer fonts;
+#endif
+  static TdmCommonGraphics engine;
+  engine.SetFontRasterizer(&fonts);
   return engine;
 }
 

@@ -5,11 +5,14 @@
 // Invariants: nothing crashes or leaks; a message raises UndoCount by at most the number
 // of its commands; lRedo holds at most three entries; every history and redo bitmap has
 // alpha 0 outside the rectangle its operation reported as touched; the shown picture
-// changes only inside the rectangles of the operations involved; both ways agree.
+// changes only inside the rectangles of the operations involved; both ways agree; a
+// board that takes every message in slices of one step (a command or a stroke's segment)
+// from its timer ends with the touched way's history and picture.
 //
 // Caps, so the fuzzer finds faults rather than slow inputs: 4 KiB of input, 16 messages,
 // 12 commands in all, and pencil strokes with points x width x width over 200,000 are
 // left out of the message (their cost is known and measured by the benchmarks).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,11 +21,15 @@
 #include <string>
 #include <variant>
 
+#include <functional>
+#include <vector>
+
 #include "board/Pictavo.h"
 #include "engine/CommonGraphics.h"
 #include "protocol/DrawCommand.h"
 #include "protocol/PaintMessage.h"
 #include "support/BoxFontRasterizer.h"
+#include "support/RoundTimers.h"
 
 namespace {
 
@@ -133,12 +140,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TdmCommonGraphics& engine = Engine();
   auto touched = std::make_unique<TfmPictavo>(engine, BoardServices{});
   auto full = std::make_unique<TfmPictavo>(engine, BoardServices{});
+  RoundTimers timers;
+  BoardServices slicedServices;
+  slicedServices.Timers = &timers;
+  auto sliced = std::make_unique<TfmPictavo>(engine, slicedServices);
+  sliced->ReceiveSlice.SliceMs = 0;
   touched->LoadPreferences(u"pictavo");
   full->LoadPreferences(u"pictavo");
+  sliced->LoadPreferences(u"pictavo");
 
   const std::u16string input = FromCp1251(std::string_view(reinterpret_cast<const char*>(data), size));
   const TPaintHistory& history = *touched->History;
   const TBitmap32 shownBefore = touched->ComposedPicture();
+  touched->iDrawArea.TakeChangedArea();
   // Every rectangle an operation of this input reported: the picture changes inside it only.
   TRect area;
   std::u16string_view rest = input;
@@ -152,7 +166,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t undoBefore = history.UndoCount();
     touched->ApplyPaintMessage(text, TfmPictavo::ApplyWay::Touched);
     full->ApplyPaintMessage(text, TfmPictavo::ApplyWay::FullPicture);
-    area = Union(area, HistoryArea(history));
+    // Queued behind the messages before it, whose work may still wait.
+    sliced->ApplyPaintMessage(text);
+    // What each commit and undo reported: a message of more than four drawings merges its
+    // first ones into the picture, and their rectangles leave the history.
+    area = Union(area, Union(HistoryArea(history), touched->iDrawArea.TakeChangedArea()));
 
     if (history.UndoCount() > undoBefore + (commands - before))
       Fail("UndoCount grew by more than the commands", message);
@@ -160,6 +178,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (full->UndoCount() != history.UndoCount() || full->lRedo().size() != history.lRedo().size())
       Fail("the two ways disagree on the history", message);
   }
+
+  while (sliced->ReceivingPending()) timers.Round();
+  if (sliced->UndoCount() != history.UndoCount() || sliced->lRedo().size() != history.lRedo().size())
+    Fail("the sliced board disagrees on the history", -1);
+  if (!SameImage(sliced->ComposedPicture(), touched->ComposedPicture()))
+    Fail("the sliced board shows another picture", -1);
 
   // The pictures are compared once, after the last message: they carry what every message did.
   for (std::size_t i = 0; i < TPaintHistory::kLayerCount; ++i)

@@ -1,11 +1,17 @@
 // TfmPictavo::ApplyPaintMessage: drawings received from the other participants.
 #include "board/ApplyPaintMessage.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <variant>
 
+#include "engine/PaintMask.h"
+#include "engine/Scanline.h"
+#include "engine/Stroke.h"
 #include "protocol/PaintMessage.h"
 
 namespace {
@@ -33,8 +39,10 @@ TDirtyArea Cleaned(const TRect& maskTouched) {
 }  // namespace
 
 struct TfmPictavo::ReceivedWork {
-  explicit ReceivedWork(TfmPictavo& board) : applier(board, ApplyWay::Touched) {}
+  explicit ReceivedWork(TfmPictavo& board)
+      : applier(board, ApplyWay::Touched), queue(applier, board.Services().Timers, board.ReceiveSlice) {}
   TCommandApplier applier;
+  TReceiveQueue queue;
 };
 
 void TfmPictavo::ReceivedWorkDeleter::operator()(ReceivedWork* work) const {
@@ -49,7 +57,15 @@ void TfmPictavo::ApplyPaintMessage(std::u16string_view text, ApplyWay way) {
   // The working bitmaps of the touched way live as long as the board: they are kept
   // clean, so a small drawing never pays for clearing or allocating a whole picture.
   if (!receivedWork_) receivedWork_.reset(std::make_unique<ReceivedWork>(*this).release());
-  receivedWork_->applier.ApplyMessage(text);
+  receivedWork_->queue.Receive(text);
+}
+
+bool TfmPictavo::ReceivingPending() const {
+  return receivedWork_ && receivedWork_->queue.Pending();
+}
+
+void TfmPictavo::FinishReceived() {
+  if (receivedWork_) receivedWork_->queue.Finish();
 }
 
 void TfmPictavo::CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched) {
@@ -63,10 +79,12 @@ void TCommandApplier::ApplyMessage(std::u16string_view text) {
   const std::optional<std::u16string_view> payload = PaintPayload(text);
   if (!payload) return;
   StartMessage();
-  for (const std::u16string_view element : SplitCommands(*payload)) ApplyElement(element);
+  const TSlice endless;
+  for (const std::u16string_view element : SplitCommands(*payload)) ApplyElement(element, endless);
 }
 
 void TCommandApplier::StartMessage() {
+  stroke_.reset();
   source_.reset();
   fillSource_.reset();
   tool_.reset();
@@ -88,18 +106,19 @@ void TCommandApplier::EnsureSourceAndMask() {
   maskTouched_ = {};
 }
 
-void TCommandApplier::ApplyElement(std::u16string_view element) {
+bool TCommandApplier::ApplyElement(std::u16string_view element, const TSlice& slice) {
+  if (stroke_) return ContinueStroke(slice);
   const TCommandRead read = ReadCommand(element);
-  if (read.Status == TReadStatus::Ignored) return;
+  if (read.Status == TReadStatus::Ignored) return true;
   if (const auto* control = std::get_if<TControlCommand>(&read.Command)) {
     // Failures here end the message: they pass on to the caller.
     switch (*control) {
       case TControlCommand::Undo:
         board_.Undo(false);
-        return;
+        return true;
       case TControlCommand::Redo:
         board_.Redo(false);
-        return;
+        return true;
       case TControlCommand::Clear:
         // An opaque white operation over the whole picture: undoable like any other.
         EnsureOperation();
@@ -107,13 +126,13 @@ void TCommandApplier::ApplyElement(std::u16string_view element) {
         operation_->Clear(clWhite32);
         operationTouched_ = operation_->BoundsRect();
         Commit(255, operation_->BoundsRect());
-        return;
+        return true;
     }
   }
-  ApplyDrawing(read);
+  return ApplyDrawing(read, slice);
 }
 
-void TCommandApplier::ApplyDrawing(const TCommandRead& read) {
+bool TCommandApplier::ApplyDrawing(const TCommandRead& read, const TSlice& slice) {
   EnsureOperation();
   EnsureSourceAndMask();
   const bool usesTool =
@@ -129,7 +148,12 @@ void TCommandApplier::ApplyDrawing(const TCommandRead& read) {
   // the message goes on with the next one.
   try {
     CarryOutFields(read);
-    if (read.Status != TReadStatus::Valid) return;
+    if (read.Status != TReadStatus::Valid) return true;
+    if (const auto* stroke = std::get_if<TStrokeCommand>(&read.Command);
+        stroke && !slice.Endless() && stroke->Points.size() > 1) {
+      stroke_.emplace(TPendingStroke{read, 0, 0, {}, Cleaned(maskTouched_), std::nullopt});
+      return ContinueStroke(slice);
+    }
     const TRect touched = std::visit(
         [&](const auto& c) -> TRect {
           using T = std::decay_t<decltype(c)>;
@@ -141,20 +165,43 @@ void TCommandApplier::ApplyDrawing(const TCommandRead& read) {
           return {};
         },
         read.Command);
-    operationTouched_ = touched;
-    const std::uint8_t alpha = std::visit(
-        [](const auto& c) -> std::uint8_t {
-          if constexpr (requires { c.Alpha; }) return c.Alpha;
-          return 255;
-        },
-        read.Command);
-    operation_->MasterAlpha = alpha;
-    Commit(alpha, touched);
+    CommitDrawing(read, touched);
   } catch (...) {
-    // Nothing is known of what the failure left: both bitmaps are cleaned whole next time.
-    operationTouched_ = operation_->BoundsRect();
-    maskTouched_ = mask_->BoundsRect();
+    DropFailedDrawing();
   }
+  return true;
+}
+
+bool TCommandApplier::ContinueStroke(const TSlice& slice) {
+  try {
+    if (!DrawStrokeChunks(slice)) return false;
+    const TRect touched = stroke_->Touched;
+    const TCommandRead read = std::move(stroke_->Read);
+    stroke_.reset();
+    CommitDrawing(read, touched);
+  } catch (...) {
+    stroke_.reset();
+    DropFailedDrawing();
+  }
+  return true;
+}
+
+void TCommandApplier::CommitDrawing(const TCommandRead& read, const TRect& touched) {
+  operationTouched_ = touched;
+  const std::uint8_t alpha = std::visit(
+      [](const auto& c) -> std::uint8_t {
+        if constexpr (requires { c.Alpha; }) return c.Alpha;
+        return 255;
+      },
+      read.Command);
+  operation_->MasterAlpha = alpha;
+  Commit(alpha, touched);
+}
+
+void TCommandApplier::DropFailedDrawing() {
+  // Nothing is known of what the failure left: both bitmaps are cleaned whole next time.
+  operationTouched_ = operation_->BoundsRect();
+  maskTouched_ = mask_->BoundsRect();
 }
 
 // What the fields read so far do to the working objects, also for a command that breaks
@@ -208,6 +255,47 @@ TRect TCommandApplier::DrawStroke(const TStrokeCommand& c) {
   const TRect touched = board_.Graphics().DrawPolyLine(c.Points, *operation_, *tool_, *mask_, 0, *source_, &dirty);
   maskTouched_ = dirty.Mask;
   return touched;
+}
+
+bool TCommandApplier::DrawStrokeChunks(const TSlice& slice) {
+  TPendingStroke& stroke = *stroke_;
+  const std::span<const TPoint> points = std::get<TStrokeCommand>(stroke.Read.Command).Points;
+  const std::size_t segments = points.size() - 1;
+  if (stroke.Drawn == 0 && stroke.Line == 0) {
+    mask_->FillRect(stroke.Dirty.Mask, clBlack32);
+    stroke.Dirty.Mask = {};
+    stroke.Sweep.emplace(*tool_);
+  }
+  // The segments are swept onto the mask one after the other, a wide pen's long segment
+  // a few mask lines at a time, with the blends one sweep of the whole stroke makes, in
+  // its order (DrawPolyLine); the operation is painted through the mask at the end.
+  const std::int64_t pen = std::max<std::int64_t>({tool_->Width(), tool_->Height(), 1});
+  const std::int32_t lines = std::int32_t(std::max<std::int64_t>(1, kLinePartCost / (pen * pen)));
+  while (stroke.Drawn < segments) {
+    std::int32_t next = -1;
+    const TRect swept =
+        stroke.Sweep->SweepPart(*mask_, points[stroke.Drawn], points[stroke.Drawn + 1], stroke.Line, lines, next);
+    stroke.Touched = Union(stroke.Touched, swept);
+    stroke.Dirty.Mask = Union(stroke.Dirty.Mask, swept);
+    maskTouched_ = stroke.Dirty.Mask;
+    if (next >= 0) {
+      stroke.Line = next;
+    } else {
+      stroke.Line = 0;
+      ++stroke.Drawn;
+    }
+    if (stroke.Drawn < segments && slice.Expired()) {
+      mask_->Changed();
+      return false;
+    }
+  }
+  mask_->Changed();
+  const TRect painted = Intersect(stroke.Dirty.Mask, mask_->BoundsRect());
+  FillOutside(*operation_, painted, clTransparent32, stroke.Dirty.Dst);
+  PaintThroughMask(*operation_, *mask_, *source_, painted);
+  stroke.Dirty = {painted, painted};
+  maskTouched_ = operationTouched_ = painted;
+  return true;
 }
 
 TRect TCommandApplier::DrawStamp(const TStampCommand& c) {

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "board/Pictavo.h"
+#include "board/ReceiveQueue.h"
 #include "engine/Bitmap32.h"
 #include "engine/MyBitmap32.h"
+#include "engine/Stroke.h"
 #include "engine/Texture.h"
 #include "protocol/DrawCommand.h"
 
@@ -33,13 +36,36 @@ class TCommandApplier {
   // One whole chat message (see TfmPictavo::ApplyPaintMessage).
   void ApplyMessage(std::u16string_view text);
 
- private:
+  // A message in steps: StartMessage, then each command of its payload in order. A
+  // command returns false when the slice ran out in the middle of it (a long stroke); it
+  // is then given again, with a new slice, until it returns true.
   void StartMessage();
-  void ApplyElement(std::u16string_view element);
-  void ApplyDrawing(const TCommandRead& read);
+  bool ApplyElement(std::u16string_view element, const TSlice& slice);
+
+ private:
+  // A stroke drawn over several slices: its mask grows by chunks of segments, and the
+  // operation is committed when the last one is drawn.
+  struct TPendingStroke {
+    TCommandRead Read;
+    std::size_t Drawn = 0;  // segments on the mask
+    std::int32_t Line = 0;  // of the next segment, the mask lines already swept
+    TRect Touched;
+    TDirtyArea Dirty;
+    std::optional<TSweepPen> Sweep;  // the tool's pen, prepared once for all segments
+  };
+
+  bool ApplyDrawing(const TCommandRead& read, const TSlice& slice);
+  bool ContinueStroke(const TSlice& slice);
+  void CommitDrawing(const TCommandRead& read, const TRect& touched);
+  void DropFailedDrawing();
   void CarryOutFields(const TCommandRead& read);
   // Each returns the rectangle outside which the operation stays fully transparent.
   TRect DrawStroke(const TStrokeCommand& c);
+  // The touched way's stroke in a slice, segment by segment; false while segments remain.
+  bool DrawStrokeChunks(const TSlice& slice);
+  // About as many pen-pixel blends as a part of a wide pen's segment may take: the lines
+  // of a part are this over the pen's area.
+  static constexpr std::int64_t kLinePartCost = 2'000'000;
   TRect DrawStamp(const TStampCommand& c);
   TRect DrawFigure(const TFigureCommand& c);
   TRect DrawFill(const TFillCommand& c);
@@ -62,4 +88,5 @@ class TCommandApplier {
   TRect maskTouched_;
   // The touched way: the shown picture a received fill samples.
   TBitmap32 composite_;
+  std::optional<TPendingStroke> stroke_;
 };

@@ -112,7 +112,9 @@ void TfmPictavo::FormClose() {
     // A failed size query answers 0 x 0: the chat text would vanish, so it keeps its place.
     if (width > 0 && height > 0) services_.HostWindows->MoveWindow(ChatWindow, {0, 0, width, height}, true);
   });
-  DestroyStep([&] { SavePreferences(); });
+  if (savePreferences_) DestroyStep([&] { SavePreferences(); });
+  // Received work still waiting goes with the board.
+  receivedWork_.reset();
 }
 
 void TfmPictavo::FormDestroy() {
@@ -287,10 +289,14 @@ void TfmPictavo::UpdateTimerTimer() {
 }
 
 void TfmPictavo::Undo(bool send) {
+  // The own undo (sent) takes back the newest operation as the board shows it once
+  // everything received before it is in; a received one is a step of that work.
+  if (send) FinishReceived();
   iDrawArea.Changed(History->Undo(send));
 }
 
 void TfmPictavo::Redo(bool send) {
+  if (send) FinishReceived();
   iDrawArea.Changed(History->Redo(send));
 }
 
@@ -305,6 +311,7 @@ void TfmPictavo::sSBRedoClick(const TComponent*) {
 }
 
 void TfmPictavo::CommitPreview() {
+  FinishReceived();
   // The operation keeps the alpha it was drawn with (clearing draws at 255). Outside
   // previewDirty_ the preview is transparent and the mask black, so only that much of
   // them is merged and cleaned.
@@ -326,6 +333,8 @@ void TfmPictavo::DiscardPreview() {
 }
 
 void TfmPictavo::FloodFillPreview(std::int32_t x, std::int32_t y, std::int32_t tolerance) {
+  // The fill's region is the one its receivers will see: everything received before it.
+  FinishReceived();
   const TRect before = previewDirty_.Dst;
   // The fill writes all of the preview: transparent outside what it touched (and, should
   // it fail, outside what the preview held and what it reached).

@@ -11,6 +11,7 @@
 #include "board/DrawArea.h"
 #include "board/DrawKind.h"
 #include "board/DrawTimer.h"
+#include "board/ReceiveQueue.h"
 #include "board/tools/BoardTools.h"
 #include "engine/CommonGraphics.h"
 #include "engine/MyBitmap32.h"
@@ -130,6 +131,9 @@ class TfmPictavo : public TForm {
   // FormClose, then frees the board's objects. Runs once; the destructor runs it when
   // nobody did.
   void FormDestroy();
+  // FormDestroy writes no section: for a board whose preferences are still the ones it
+  // loaded (one never on screen, closed to make room).
+  void SkipSavingPreferences() { savePreferences_ = false; }
   void OnShowForm();
   // Showing runs OnShowForm; the form is created hidden.
   void SetVisible(bool visible);
@@ -325,6 +329,13 @@ class TfmPictavo : public TForm {
   // cannot be read is dropped silently. A failure in an undo, a redo or a clearing ends
   // the message and passes on to the caller.
   void ApplyPaintMessage(std::u16string_view text, ApplyWay way = ApplyWay::Touched);
+  // With the board's timers a message is applied in slices (ReceiveQueue.h): true while
+  // received work waits. FinishReceived applies all of it now; the board's own operations
+  // (a commit, a fill, an undo or redo sent) call it first, so they land after it.
+  bool ReceivingPending() const;
+  void FinishReceived();
+  // The length of a slice; read when the first message arrives.
+  TSliceLimits ReceiveSlice;
   // CommitOperation for an operation that is fully transparent outside touched.
   void CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched);
 
@@ -366,6 +377,7 @@ class TfmPictavo : public TForm {
   std::u16string previewSource_;
   bool closed_ = false;
   bool destroyed_ = false;
+  bool savePreferences_ = true;
 };
 
 // A Windows colour value (0x00BBGGRR) of an opaque colour, and back.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "engine/Blend.h"
@@ -245,9 +246,18 @@ TSweepPen::TSweepPen(const TBitmap32& pen)
     }
 }
 
+TRect TSweepPen::SweepPart(TBitmap32& mask, TPoint a, TPoint b, std::int32_t from, std::int32_t count,
+                           std::int32_t& next) const {
+  next = -1;
+  if (ink_.IsEmpty()) return {};
+  if (perPixel_) return SweepWhite(mask, a, b, from, count, next);
+  return Sweep(mask, a, b);
+}
+
 TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
   if (ink_.IsEmpty()) return {};
-  if (perPixel_) return SweepWhite(mask, a, b);
+  std::int32_t next = -1;
+  if (perPixel_) return SweepWhite(mask, a, b, 0, std::numeric_limits<std::int32_t>::max(), next);
   // Every pen pixel traces its own line from a to b. All those lines are parallel and
   // share their steps, so step by step the whole pen is blended at once at the step's
   // nearest pixel and at its neighbour; each pixel of every line is blended exactly as
@@ -274,7 +284,9 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
   return touched;
 }
 
-TRect TSweepPen::SweepWhite(TBitmap32& mask, TPoint a, TPoint b) const {
+TRect TSweepPen::SweepWhite(TBitmap32& mask, TPoint a, TPoint b, std::int32_t from, std::int32_t count,
+                            std::int32_t& next) const {
+  next = -1;
   // The same blends as the whole-pen sweep above, made mask pixel by mask pixel: each
   // pixel takes the blends of the steps whose pen covers it, in their order, and stops at
   // the first that leaves it opaque. The stroke's opaque core so costs a few blends a
@@ -316,7 +328,10 @@ TRect TSweepPen::SweepWhite(TBitmap32& mask, TPoint a, TPoint b) const {
     if (s.Far != 0) touched = Union(touched, Intersect({at.Left, at.Top + sv, at.Right, at.Bottom + sv}, bounds));
   }
   TColor32* bits = mask.Bits();
-  for (std::int32_t u = touched.Left; u < touched.Right; ++u) {
+  const std::int64_t uFrom = std::int64_t(touched.Left) + from;
+  const std::int64_t uTo = std::min<std::int64_t>(touched.Right, uFrom + count);
+  if (uTo < touched.Right) next = static_cast<std::int32_t>(uTo - touched.Left);
+  for (std::int32_t u = static_cast<std::int32_t>(std::max<std::int64_t>(uFrom, touched.Left)); u < uTo; ++u) {
     // The steps whose pen covers column u: pen index pu = u - u(i) + ou within inkU.
     const std::int64_t lo = su > 0 ? u + ou - inkU.Hi + 1 - au : inkU.Lo - u + au - ou;
     const std::int64_t i0 = std::max(iFirst, lo), i1 = std::min(iLast, lo + (inkU.Hi - inkU.Lo) - 1);

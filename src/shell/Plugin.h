@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -86,6 +87,13 @@ class Plugin {
   // Takes the board out of the list and frees it, leaving its chat view where it is; a
   // board waiting in one of its window's handlers is freed when the handler returns.
   void CloseBoard(ListedBoard& board);
+  // Private boards never on screen yet (opened by a drawing, never docked) each hold a
+  // whole picture and its layers: before another opens, the oldest beyond this many is
+  // closed, so drawings under ever new names cannot exhaust the host's memory. Its
+  // preferences are still what it loaded and are not written again. A board that has
+  // been on screen is never closed so.
+  static constexpr std::size_t MaxUnseenBoards = 8;
+  void MakeRoomForUnseenBoard();
   // The host's chat views: a resized one re-docks its board, a destroyed one closes it.
   void ChatViewResized(platform::WindowHandle window);
   void ChatViewDestroyed(platform::WindowHandle window);

@@ -1,5 +1,7 @@
 // The board registry: opening, finding and closing boards, and the host events that reach
 // them (joining and leaving channels, messages in channels and private conversations).
+#include <vector>
+
 #include "dialogs/SettingsFile.h"
 #include "engine/CommonGraphics.h"
 #include "protocol/PaintMessage.h"
@@ -74,6 +76,19 @@ void Plugin::FreeEngine() {
     engineDue_ = true;
 }
 
+void Plugin::MakeRoomForUnseenBoard() {
+  std::vector<ListedBoard*> unseen;
+  for (std::size_t i = 0; i < boardList_->Count(); ++i) {
+    TfmPictavo& form = boardList_->At(i).Form();
+    if (form.ChatWindow == 0 && BoardDestination(form.BoardKey).IsPrivate) unseen.push_back(&boardList_->At(i));
+  }
+  if (unseen.size() < MaxUnseenBoards) return;
+  // Never on screen, so nothing of its preferences changed: writing a section for every
+  // name would let the settings file grow without end too.
+  unseen.front()->Form().SkipSavingPreferences();
+  CloseBoard(*unseen.front());
+}
+
 void Plugin::ChatViewResized(platform::WindowHandle window) {
   if (ListedBoard* board = FindBoardByChatWindow(window))
     Reporting(u"CallWndHookProc()", [&] { board->Form().FitToHostPanel(); });
@@ -121,7 +136,10 @@ void Plugin::PrivateMessage(const PrivateMessageEvent& event) {
   ListedBoard* board = FindBoard(key);
   // The relay bot's drawings go to the paint channel's board only. A message without a
   // sender names no conversation to open a board for.
-  if (board == nullptr && !relay && !event.sender.empty()) board = OpenBoard(key, 0);
+  if (board == nullptr && !relay && !event.sender.empty()) {
+    MakeRoomForUnseenBoard();
+    board = OpenBoard(key, 0);
+  }
   if (board != nullptr) board->Form().ApplyPaintMessage(event.text);
 }
 

@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "FakeHost.h"
 #include "HeadlessPlatform.h"
 #include "board/BoardChoosers.h"
@@ -18,6 +20,7 @@
 #include "shell/PaintMenuItem.h"
 #include "shell/Plugin.h"
 #include "shell/RelaySender.h"
+#include "support/HostileTranscript.h"
 
 namespace {
 
@@ -352,6 +355,64 @@ TEST_F(Registry, FailuresWhileHandlingAMessageAreReportedAsTheMessageHandlers) {
   boardWindows.failCreate.clear();
   PrivateMsg(u"bob", u"", kDrawing);
   EXPECT_EQ(Drawn(u"&bob"), 1);
+}
+
+TEST_F(Registry, StoppingWithReceivedWorkWaitingDropsTheWorkAndLeavesNoTimer) {
+  Start();
+  Join(u"pictavo");
+  const std::u16string heavy = hostile::JoinedStrokes(3000, 16);
+  ChannelMsg(u"pictavo", u"bob", heavy.c_str());
+  ASSERT_TRUE(Board(u"pictavo")->ReceivingPending());
+  plugin.PluginStop();
+  EXPECT_EQ(timers.Count(), 0u);
+  timers.Advance(100);
+  EXPECT_NE(SettingsText().find("[pictavo]"), std::string::npos);
+}
+
+// The process's resident memory in MB.
+double ResidentMB() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+TEST_F(Registry, DrawingsUnderAThousandNewNamesKeepAFewUnseenBoardsAndTheConversationsOnScreen) {
+  Start();
+  Join(u"pictavo");
+  ShowTab(u"&bob");
+  PrivateMsg(u"bob", u"10.0.0.2", kDrawing);
+  PrivateMsg(u"carol", u"10.0.0.3", kDrawing);  // not looked at
+  ShowTab(u"pictavo");
+  const double before = ResidentMB();
+  for (int i = 0; i < 1000; ++i) {
+    const std::u16string name = u"stranger" + std::u16string(1, char16_t(u'A' + i % 26)) +
+                                char16_t(u'0' + i / 26 % 10) + char16_t(u'a' + i / 260);
+    PrivateMsg(name.c_str(), u"10.6.6.6", kDrawing);
+  }
+  const double grown = ResidentMB() - before;
+  std::printf("resident memory grew by %.1f MB over 1,000 strangers' drawings\n", grown);
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer keeps freed memory in quarantine
+  EXPECT_LT(grown, 200.0);
+#endif
+  const std::vector<std::u16string> keys = Keys();
+  EXPECT_EQ(keys.size(), 2 + Plugin::MaxUnseenBoards);
+  // The conversation on screen before keeps its board and drawing; carol's, never seen,
+  // went with the first strangers.
+  EXPECT_EQ(Drawn(u"&bob"), 1);
+  EXPECT_EQ(Board(u"&carol"), nullptr);
+  // The newest unseen boards are all there and show when their tab does.
+  EXPECT_EQ(Drawn(keys.back()), 1);
+  ShowTab(keys.back());
+  EXPECT_TRUE(Board(keys.back())->Visible);
+  // Boards closed to make room write no sections; the ones left write theirs at stop.
+  plugin.PluginStop();
+  const std::string written = SettingsText();
+  EXPECT_NE(written.find("[&bob]"), std::string::npos);
+  EXPECT_EQ(written.find("[&carol]"), std::string::npos);
+  std::size_t strangers = 0;
+  for (std::size_t at = written.find("[&stranger"); at != std::string::npos; at = written.find("[&stranger", at + 1))
+    ++strangers;
+  EXPECT_EQ(strangers, Plugin::MaxUnseenBoards);
 }
 
 TEST_F(Registry, AResizedChatViewReDocksItsBoard) {

@@ -1,0 +1,105 @@
+#include "board/ReceiveQueue.h"
+
+#include <optional>
+
+#include "board/ApplyPaintMessage.h"
+#include "engine/Guarded.h"
+#include "protocol/PaintMessage.h"
+
+TSlice::TSlice(const TSliceLimits& limits, bool endless) : endless_(endless) {
+  const auto span = std::chrono::duration<double, std::milli>(limits.SliceMs);
+  end_ = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(span);
+}
+
+bool TSlice::Expired() const {
+  return !endless_ && std::chrono::steady_clock::now() >= end_;
+}
+
+TReceiveQueue::TReceiveQueue(TCommandApplier& applier, platform::Timers* timers, TSliceLimits limits)
+    : applier_(applier), timers_(timers), limits_(limits) {
+  // The shortest interval the system gives: the host's own messages still come first,
+  // as a timer event waits until nothing else does.
+  if (timers_ != nullptr) timer_ = timers_->CreateTimer(1, [this] { OnTimer(); });
+}
+
+TReceiveQueue::~TReceiveQueue() = default;
+
+void TReceiveQueue::Receive(std::u16string_view text) {
+  // Only drawing messages wait; anything else does nothing, as it always did.
+  if (!PaintPayload(text)) return;
+  messages_.emplace_back(text);
+  waitingChars_ += text.size();
+  TSlice slice(limits_, timer_ == nullptr || waitingChars_ > limits_.MaxWaitingChars);
+  Work(slice);
+}
+
+void TReceiveQueue::Finish() {
+  TSlice endless;
+  Work(endless);
+}
+
+void TReceiveQueue::OnTimer() {
+  // Reported as the message's own delivery reports it.
+  try {
+    Guarded(u"ppGetMessage()", [&] {
+      TSlice slice(limits_, false);
+      Work(slice);
+    });
+  } catch (...) {
+  }
+}
+
+bool TReceiveQueue::OpenFront() {
+  const std::optional<std::u16string_view> payload = PaintPayload(messages_.front());
+  if (!payload) return false;
+  elements_ = SplitCommands(*payload);
+  next_ = 0;
+  opened_ = true;
+  applier_.StartMessage();
+  return true;
+}
+
+void TReceiveQueue::DropFront() {
+  waitingChars_ -= messages_.front().size();
+  messages_.pop_front();
+  elements_.clear();
+  next_ = 0;
+  opened_ = false;
+}
+
+void TReceiveQueue::Work(TSlice& slice) {
+  // A commit of the board's own, made while a step runs (none does today), must not
+  // start the queue over inside itself.
+  if (working_) return;
+  working_ = true;
+  struct Done {
+    TReceiveQueue& queue;
+    ~Done() {
+      queue.working_ = false;
+      if (queue.timer_ && queue.timer_->Enabled() != queue.Pending()) queue.timer_->SetEnabled(queue.Pending());
+    }
+  } done{*this};
+  bool first = true;
+  while (!messages_.empty()) {
+    if (!opened_ && !OpenFront()) {
+      DropFront();
+      continue;
+    }
+    while (next_ < elements_.size()) {
+      if (!first && slice.Expired()) return;
+      first = false;
+      const std::u16string_view element = elements_[next_];
+      // A failure in an undo, a redo or a clearing ends its message, as it always did.
+      bool finished = true;
+      try {
+        finished = applier_.ApplyElement(element, slice);
+      } catch (...) {
+        DropFront();
+        throw;
+      }
+      if (!finished) return;
+      ++next_;
+    }
+    DropFront();
+  }
+}

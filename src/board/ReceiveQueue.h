@@ -1,0 +1,79 @@
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Timers.h"
+
+class TCommandApplier;
+
+// How long one call into the board may work on received drawings. Work is cut between
+// the commands of a message and between the segments of a stroke, so a call runs about
+// SliceMs plus the one step in hand when the time ran out.
+struct TSliceLimits {
+  double SliceMs = 20;
+  // Messages that wait are kept as their text. Should peers send faster than the board
+  // applies, beyond this many characters a delivery applies everything first: the host
+  // then waits, as it did for every message before slicing, but its memory stays bounded.
+  std::size_t MaxWaitingChars = 8 << 20;
+};
+
+// The time left to one slice of work; a step that finds it expired is put off to the next
+// slice. A slice always makes progress: its first step runs whatever the clock says.
+class TSlice {
+ public:
+  // Without end: everything is done in this call.
+  TSlice() = default;
+  TSlice(const TSliceLimits& limits, bool endless);
+
+  bool Expired() const;
+  bool Endless() const { return endless_; }
+
+ private:
+  bool endless_ = true;
+  std::chrono::steady_clock::time_point end_{};
+};
+
+// Received messages in arrival order, applied in slices from a board timer so that no
+// message keeps the host's UI thread busy for long. A message that arrives while others
+// wait goes behind them; a board's own operation finishes what waits first (Finish), so
+// it lands after everything received before it, as when each message was applied at once.
+// Without timers every message is applied whole when it arrives.
+class TReceiveQueue {
+ public:
+  TReceiveQueue(TCommandApplier& applier, platform::Timers* timers, TSliceLimits limits = {});
+  ~TReceiveQueue();
+  TReceiveQueue(const TReceiveQueue&) = delete;
+  TReceiveQueue& operator=(const TReceiveQueue&) = delete;
+
+  // Queues one chat message and works on the queue for one slice.
+  void Receive(std::u16string_view text);
+  // Applies everything that waits, now.
+  void Finish();
+  bool Pending() const { return !messages_.empty(); }
+  std::size_t WaitingMessages() const { return messages_.size(); }
+
+ private:
+  void Work(TSlice& slice);
+  // Reads the front message's commands; false when it is no drawing message.
+  bool OpenFront();
+  void DropFront();
+  void OnTimer();
+
+  TCommandApplier& applier_;
+  platform::Timers* timers_;
+  TSliceLimits limits_;
+  std::unique_ptr<platform::Timer> timer_;
+  std::deque<std::u16string> messages_;
+  std::size_t waitingChars_ = 0;
+  // The front message's commands (views into it) and the next one to apply.
+  std::vector<std::u16string_view> elements_;
+  std::size_t next_ = 0;
+  bool opened_ = false;
+  bool working_ = false;
+};

@@ -1,0 +1,201 @@
+// Received work in slices from the board's timer: the picture and the history it ends
+// with are the ones applying each message whole gives, the board's own operations land
+// after what was received before them, and a board can go with work still waiting.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/BoardGestures.h"
+#include "support/HostileTranscript.h"
+#include "support/ImageCompare.h"
+#include "support/TranscriptGenerator.h"
+
+namespace {
+
+using namespace gestures;
+
+::testing::AssertionResult SameBoard(TfmPictavo& actual, TfmPictavo& expected) {
+  if (actual.UndoCount() != expected.UndoCount())
+    return ::testing::AssertionFailure() << "UndoCount " << actual.UndoCount() << ", expected " << expected.UndoCount();
+  if (actual.lRedo().size() != expected.lRedo().size())
+    return ::testing::AssertionFailure() << "redo entries " << actual.lRedo().size() << ", expected "
+                                         << expected.lRedo().size();
+  if (auto same = SameImage(actual.Picture(), expected.Picture()); !same) return same << " (picture)";
+  for (std::int32_t layer = 0; layer < TfmPictavo::HistoryLayerCount; ++layer)
+    if (auto same = SameImage(actual.HistoryBitmap(layer), expected.HistoryBitmap(layer)); !same)
+      return same << " (history layer " << layer << ")";
+  for (std::size_t i = 0; i < actual.lRedo().size(); ++i)
+    if (auto same = SameImage(actual.lRedo()[i], expected.lRedo()[i]); !same) return same << " (redo " << i << ")";
+  return SameImage(actual.ComposedPicture(), expected.ComposedPicture());
+}
+
+class ReceiveQueue : public DrawingBoardTest {
+ protected:
+  // A board whose every slice ends after one step: a command, or a stroke's segment.
+  std::unique_ptr<TfmPictavo> SlicedBoard() {
+    auto board = Sender();
+    board->ReceiveSlice.SliceMs = 0;
+    return board;
+  }
+  // Runs the board's timer until nothing waits; returns the timer events it took.
+  int RunQueue(TfmPictavo& board) {
+    int events = 0;
+    for (; board.ReceivingPending() && events < 1'000'000; ++events) timers.Advance(1);
+    return events;
+  }
+  static void ReceiveAll(TfmPictavo& board, const std::vector<std::u16string>& messages) {
+    for (const std::u16string& m : messages) board.ApplyPaintMessage(m);
+  }
+};
+
+std::vector<std::u16string> Generated(std::uint32_t seed, int count) {
+  TTranscriptGenerator generator(seed);
+  std::vector<std::u16string> messages;
+  for (int i = 0; i < count; ++i) messages.push_back(generator.NextMessage());
+  return messages;
+}
+
+std::vector<std::u16string> StrokesAroundUndo() {
+  const std::u16string stroke = EncodeCommand(hostile::ZigZagStroke(40, 30));
+  return {WrapPaintCommand(stroke), WrapPaintCommand(u"UNDO"),
+          WrapPaintCommand(stroke + u"\t" + EncodeCommand(hostile::ZigZagStroke(25, 1)) + u"\tUNDO\tREDO\t" + stroke)};
+}
+
+// Pen 255: each segment is swept a few mask lines at a time.
+std::vector<std::u16string> WidePenStrokes() {
+  return {WrapPaintCommand(EncodeCommand(hostile::FarLine())),
+          WrapPaintCommand(EncodeCommand(hostile::ZigZagStroke(5, 255)))};
+}
+
+struct Transcript {
+  const char* name;
+  std::function<std::vector<std::u16string>()> messages;
+};
+
+const Transcript kTranscripts[] = {
+    {"hostile mix, scaled down", [] { return hostile::Mix(10); }},
+    {"generated, seed 3", [] { return Generated(3, 80); }},
+    {"generated, seed 8", [] { return Generated(8, 80); }},
+    {"strokes around undo and redo", StrokesAroundUndo},
+    {"pen 255, one segment far beyond the picture", WidePenStrokes},
+};
+
+TEST_F(ReceiveQueue, SlicedWorkEndsWithThePictureAndHistoryOfWholeMessages) {
+  for (const Transcript& t : kTranscripts) {
+    SCOPED_TRACE(t.name);
+    const std::vector<std::u16string> messages = t.messages();
+    TfmPictavo whole(*engine);  // no timers: each message whole as it arrives
+    ReceiveAll(whole, messages);
+    auto sliced = SlicedBoard();
+    ReceiveAll(*sliced, messages);
+    EXPECT_GT(RunQueue(*sliced), 0);
+    EXPECT_TRUE(SameBoard(*sliced, whole));
+  }
+}
+
+TEST_F(ReceiveQueue, ALongStrokeIsDrawnOverManyEventsAndShowsTheCommandsBeforeItMeanwhile) {
+  auto board = SlicedBoard();
+  const std::u16string dot = EncodeCommand(TStrokeCommand{u'P', 255, u"FF0000", 9, {{700, 500}}});
+  board->ApplyPaintMessage(WrapPaintCommand(dot + u"\t" + EncodeCommand(hostile::ZigZagStroke(30, 40))));
+  board->ApplyPaintMessage(WrapPaintCommand(dot));
+  // The dot is in; the stroke waits, and so does the message behind it.
+  EXPECT_TRUE(board->ReceivingPending());
+  EXPECT_EQ(board->UndoCount(), 1);
+  timers.Advance(10);
+  EXPECT_TRUE(board->ReceivingPending());
+  EXPECT_EQ(board->UndoCount(), 1);
+  // The stroke's 29 segments (the second delivery drew the first), then the last message.
+  EXPECT_EQ(RunQueue(*board), 29 - 1 - 10 + 1);
+  EXPECT_EQ(board->UndoCount(), 3);
+}
+
+// The board's own operations during waiting work: each must come out as if everything
+// received before it had been applied first, as peers apply them in that order.
+struct OwnOperation {
+  const char* name;
+  std::function<void(TfmPictavo&)> act;
+};
+
+const OwnOperation kOwnOperations[] = {{"a pencil stroke",
+                                        [](TfmPictavo& b) {
+                                          Drag(b, {{10, 10}, {300, 200}, {500, 100}});
+                                        }},
+                                       {"a fill",
+                                        [](TfmPictavo& b) {
+                                          Select(b, b.sSBBucket);
+                                          Drag(b, {{790, 590}});
+                                        }},
+                                       {"undo and redo", [](TfmPictavo& b) {
+                                          b.sSBUndoClick(&b.sSBUndo);
+                                          b.sSBUndoClick(&b.sSBUndo);
+                                          b.sSBRedoClick(&b.sSBRedo);
+                                        }}};
+
+TEST_F(ReceiveQueue, OwnOperationsLandAfterEverythingReceivedBeforeThem) {
+  const std::vector<std::u16string> messages = hostile::Mix(10);
+  for (const OwnOperation& op : kOwnOperations) {
+    SCOPED_TRACE(op.name);
+    auto reference = SlicedBoard();
+    ReceiveAll(*reference, messages);
+    RunQueue(*reference);
+    op.act(*reference);
+    const std::vector<std::u16string> referencePosts = posts;
+    posts.clear();
+
+    auto board = SlicedBoard();
+    ReceiveAll(*board, messages);
+    timers.Advance(3);
+    ASSERT_TRUE(board->ReceivingPending());
+    op.act(*board);
+    EXPECT_FALSE(board->ReceivingPending());
+    EXPECT_EQ(posts, referencePosts);
+    EXPECT_TRUE(SameBoard(*board, *reference));
+    posts.clear();
+  }
+}
+
+TEST_F(ReceiveQueue, AGestureInProgressStaysOnTopWhileReceivedWorkGoesOnUnderIt) {
+  auto reference = SlicedBoard();
+  auto board = SlicedBoard();
+  const std::vector<std::u16string> messages = StrokesAroundUndo();
+  ReceiveAll(*reference, messages);
+  RunQueue(*reference);
+  Drag(*reference, {{50, 50}, {60, 300}});
+
+  ReceiveAll(*board, messages);
+  board->iDrawAreaMouseDown(kLeft, Holding(kLeft), 50, 50);
+  timers.Advance(20);
+  board->iDrawAreaMouseMove(Holding(kLeft), 60, 300);
+  timers.Advance(20);
+  board->iDrawAreaMouseUp(kLeft, {}, 60, 300);
+  EXPECT_TRUE(SameBoard(*board, *reference));
+}
+
+TEST_F(ReceiveQueue, BeyondTheWaitingLimitADeliveryAppliesEverythingFirst) {
+  auto board = SlicedBoard();
+  const std::vector<std::u16string> messages = StrokesAroundUndo();
+  board->ReceiveSlice.MaxWaitingChars = messages[0].size() + messages[1].size();
+  board->ApplyPaintMessage(messages[0]);
+  board->ApplyPaintMessage(messages[1]);
+  EXPECT_TRUE(board->ReceivingPending());
+  board->ApplyPaintMessage(messages[2]);
+  EXPECT_FALSE(board->ReceivingPending());
+  TfmPictavo whole(*engine);
+  ReceiveAll(whole, messages);
+  EXPECT_TRUE(SameBoard(*board, whole));
+}
+
+TEST_F(ReceiveQueue, AClosedBoardTakesItsWaitingWorkAndTimerWithIt) {
+  auto board = SlicedBoard();
+  ReceiveAll(*board, hostile::Mix(10));
+  timers.Advance(5);
+  ASSERT_TRUE(board->ReceivingPending());
+  board.reset();
+  EXPECT_TRUE(timers.timers.empty());
+  timers.Advance(50);
+  EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
