@@ -281,10 +281,12 @@ void TfmPictavo::UpdateTimerTimer() {
 }
 
 void TfmPictavo::Undo(bool send) {
+  if (send) BeforeOwnOperation();
   iDrawArea.Changed(History->Undo(send));
 }
 
 void TfmPictavo::Redo(bool send) {
+  if (send) BeforeOwnOperation();
   iDrawArea.Changed(History->Redo(send));
 }
 
@@ -303,6 +305,7 @@ void TfmPictavo::CommitPreview() {
   // previewDirty_ the preview is transparent and the mask black, so only that much of
   // them is merged and cleaned.
   const TRect operation = previewDirty_.Dst;
+  BeforeOwnOperation();
   History->Commit(previewBitmap_, previewBitmap_.MasterAlpha, operation);
   MaskBitmap->FillRect(previewDirty_.Mask, clBlack32);
   previewDirty_ = {};
@@ -334,10 +337,7 @@ void TfmPictavo::CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha)
 }
 
 void TfmPictavo::SendUndoRedo(bool isUndo) {
-  // A board without its host link posts nothing.
-  const bool isPrivate = BoardDestination(BoardKey).IsPrivate;
-  if (isPrivate ? !Poster.PostPrivate : !Poster.PostToChannel) return;
-  SendPaintCommand(BoardKey, EncodeCommand(isUndo ? TControlCommand::Undo : TControlCommand::Redo), Poster);
+  PostOwnCommand(EncodeCommand(isUndo ? TControlCommand::Undo : TControlCommand::Redo));
 }
 
 void TfmPictavo::sTBPenSizeChange() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/AgreedOrder.h"
 #include "board/BoardServices.h"
 #include "board/Controls.h"
 #include "board/DrawArea.h"
@@ -282,6 +283,14 @@ class TfmPictavo : public TForm {
   // The text untrimmed, in font's style, name and size; a blank text sends nothing.
   void SendText(const TFont32& font, const std::u16string& text, std::int32_t x, std::int32_t y);
   void SendClear();
+  // Posts one command of an own operation, wrapped, to this board's channel or partner
+  // (nothing without the host link), and keeps it until its echo confirms its place.
+  void PostOwnCommand(const std::u16string& command);
+  // The echo of an own post (the host relays the own channel posts back in the order the
+  // server relays them): it confirms where the own operation fell among the others'.
+  void OwnPaintMessageEchoed(std::u16string_view text);
+  // Own posts whose echo has not come yet.
+  std::size_t UnconfirmedPosts() const { return agreedOrder_.Unconfirmed(); }
 
   // ---- Input of the drawing area and the form (DrawAreaInput.cpp) --------------------
   // The views turn the user's input into these; each hands it to the active tool (Tools),
@@ -330,6 +339,13 @@ class TfmPictavo : public TForm {
     void operator()(ReceivedWork* work) const;
   };
   std::unique_ptr<ReceivedWork, ReceivedWorkDeleter> receivedWork_;
+  // A received message applied where it arrives, by the touched way.
+  void ApplyReceived(std::u16string_view text);
+  // The checkpoint before an own operation, and where the picture changes from then on.
+  void BeforeOwnOperation();
+  // After the order applied messages again: all that may differ from before.
+  void Reordered(const TRect& changedBefore);
+  TAgreedOrder agreedOrder_;
 
  public:
   // ---- End of received drawings ---------------------------------------------------------

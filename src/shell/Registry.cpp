@@ -85,11 +85,13 @@ bool Plugin::IsRelaySender(const std::u16string& key, const std::u16string& addr
 }
 
 void Plugin::ChannelMessage(const ChannelMessageEvent& event) {
-  // The own drawings were drawn when they were made.
-  if (event.sender == ownUserName_) return;
   ListedBoard* board = FindBoard(ChannelBoardKey(event.channel));
   if (board == nullptr || event.kind != PlainMessageKind) return;
-  board->Form().ApplyPaintMessage(event.text);
+  // The own drawings were drawn when they were made: their echo only shows where they fell.
+  if (event.sender == ownUserName_)
+    board->Form().OwnPaintMessageEchoed(event.text);
+  else
+    board->Form().ApplyPaintMessage(event.text);
 }
 
 void Plugin::PrivateMessage(const PrivateMessageEvent& event) {

@@ -88,7 +88,11 @@ void TChannelSimulation::Upload(std::size_t i) {
 void TChannelSimulation::Deliver(std::size_t i) {
   TMember& m = boards_[i];
   const TMessage& message = server_[m.Heard++];
-  if (message.Sender == i) return;  // the echo of the own post: drawn when it was made
+  if (message.Sender == i) {
+    // The echo of the own post, drawn when it was made; an older copy ignores it.
+    if (m.Kind == TReceiver::Current) m.Board->OwnPaintMessageEchoed(message.Text);
+    return;
+  }
   m.Board->ApplyPaintMessage(message.Text);
   m.Applied.push_back(message.Label + " (server " + std::to_string(m.Heard - 1) + ")");
 }

@@ -53,9 +53,18 @@ class Convergence : public BoxTextBoardTest {
   }
 };
 
-TEST_F(Convergence, DISABLED_EveryRunEndsWithTheSamePictureEverywhere) {
+TEST_F(Convergence, EveryRunEndsWithTheSamePictureEverywhere) {
   for (std::uint32_t seed = 1; seed <= 24; ++seed) {
     const RunResult r = Run(seed, 3 + seed % 3, 30);
+    EXPECT_TRUE(r.difference.empty()) << r.report;
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Convergence, BesideAnOlderCopyTheOthersStillAgree) {
+  // The older copy draws its own operations where it made them and ignores their echo.
+  for (std::uint32_t seed = 101; seed <= 108; ++seed) {
+    const RunResult r = Run(seed, 3 + seed % 3, 30, 1);
     EXPECT_TRUE(r.difference.empty()) << r.report;
   }
   EXPECT_TRUE(errors.empty());

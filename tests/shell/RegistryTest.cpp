@@ -156,6 +156,24 @@ TEST_F(Registry, ChannelMessagesReachTheBoardUnlessTheyAreTheOwnOrNotPlain) {
   EXPECT_GT(boardWindows.pictureRepaints, 0);
 }
 
+TEST_F(Registry, TheEchoOfTheOwnPostConfirmsItOnTheBoard) {
+  Start();
+  Join(u"pictavo");
+  ChannelMsg(u"pictavo", u"bob", kDrawing);
+  TfmPictavo& board = *Board(u"pictavo");
+  board.Undo(true);
+  ASSERT_EQ(Requests(50).size(), 1u);
+  EXPECT_EQ(board.UnconfirmedPosts(), 1u);
+  ChannelMsg(u"pictavo", u"Alice", u"[url=UNDO]paint[/url]");  // someone else's undo
+  ChannelMsg(u"pictavo", u"alice", u"[url=REDO]paint[/url]");  // not what was posted
+  EXPECT_EQ(board.UnconfirmedPosts(), 1u);
+  ChannelMsg(u"pictavo", u"alice", u"[url=UNDO]paint[/url]");
+  EXPECT_EQ(board.UnconfirmedPosts(), 0u);
+  // The other undo came first: the own one found nothing left to take back.
+  EXPECT_EQ(Drawn(u"pictavo"), 0);
+  EXPECT_EQ(board.lRedo().size(), 1u);
+}
+
 TEST_F(Registry, APrivateDrawingFromANewUserOpensAHiddenBoardThatShowsWithItsTab) {
   Start();
   Join(u"pictavo");
