@@ -48,10 +48,7 @@ void TfmPictavo::ApplyPaintMessage(std::u16string_view text, ApplyWay way) {
   }
   // While own operations wait for their echo, someone else's lands before them.
   const TRect before = iDrawArea.TrackedArea();
-  if (agreedOrder_.Received(text, *History, [this](std::u16string_view t) { ApplyReceived(t); }))
-    Reordered(before);
-  else
-    ApplyReceived(text);
+  if (agreedOrder_.Received(text)) Reordered(before);
 }
 
 void TfmPictavo::ApplyReceived(std::u16string_view text) {

@@ -105,20 +105,8 @@ void TfmPictavo::PostOwnCommand(const std::u16string& command) {
   if (isPrivate ? !Poster.PostPrivate : !Poster.PostToChannel) return;
   // Some tools post before they commit: the checkpoint is then taken here.
   BeforeOwnOperation();
-  SendPaintCommand(BoardKey, command, Poster);
-  agreedOrder_.Posted(WrapPaintCommand(command));
-}
-
-void TfmPictavo::OwnPaintMessageEchoed(std::u16string_view text) {
-  const TRect before = iDrawArea.TrackedArea();
-  if (agreedOrder_.Echoed(text, *History, [this](std::u16string_view t) { ApplyReceived(t); })) Reordered(before);
-}
-
-void TfmPictavo::BeforeOwnOperation() {
-  if (agreedOrder_.BeforeOwnOperation(*History)) iDrawArea.StartTracking();
-}
-
-void TfmPictavo::Reordered(const TRect& changedBefore) {
-  // Going back to the checkpoint undid what changed since; applying again reported its own.
-  iDrawArea.Changed(changedBefore);
+  std::u16string payload = command;
+  if (const std::optional<TStateCheck> check = agreedOrder_.CheckForPost()) payload += u"\t" + check->Element();
+  SendPaintCommand(BoardKey, payload, Poster);
+  agreedOrder_.Posted(WrapPaintCommand(payload));
 }

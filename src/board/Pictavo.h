@@ -291,6 +291,13 @@ class TfmPictavo : public TForm {
   void OwnPaintMessageEchoed(std::u16string_view text);
   // Own posts whose echo has not come yet.
   std::size_t UnconfirmedPosts() const { return agreedOrder_.Unconfirmed(); }
+  // A message landed where this board's state differed from its sender's.
+  bool OutOfStep() const { return agreedOrder_.OutOfStep(); }
+  // A message of the relay bot: drawn like any other, but from outside the channel's order.
+  void ApplyRelayMessage(std::u16string_view text);
+  // A hash of the picture as shown without the preview, UndoCount and the redo entries:
+  // equal on boards in the same state.
+  std::uint32_t ShownStateHash();
 
   // ---- Input of the drawing area and the form (DrawAreaInput.cpp) --------------------
   // The views turn the user's input into these; each hands it to the active tool (Tools),
@@ -345,7 +352,9 @@ class TfmPictavo : public TForm {
   void BeforeOwnOperation();
   // After the order applied messages again: all that may differ from before.
   void Reordered(const TRect& changedBefore);
-  TAgreedOrder agreedOrder_;
+  TAgreedOrder::TBoardLink AgreedOrderLink();
+  TAgreedOrder agreedOrder_{AgreedOrderLink()};
+  TBitmap32 hashScratch_;
 
  public:
   // ---- End of received drawings ---------------------------------------------------------

@@ -106,7 +106,11 @@ void Plugin::PrivateMessage(const PrivateMessageEvent& event) {
   // The relay bot's drawings go to the paint channel's board only. A message without a
   // sender names no conversation to open a board for.
   if (board == nullptr && !relay && !event.sender.empty()) board = OpenBoard(key, 0);
-  if (board != nullptr) board->Form().ApplyPaintMessage(event.text);
+  if (board == nullptr) return;
+  if (relay)
+    board->Form().ApplyRelayMessage(event.text);
+  else
+    board->Form().ApplyPaintMessage(event.text);
 }
 
 void Plugin::ChannelJoined(const std::u16string& channel) {

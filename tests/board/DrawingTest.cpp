@@ -297,7 +297,7 @@ TEST_F(Drawing, EveryChangeOfTheShownPictureLiesInTheAreaTheBoardReports) {
       {"release: the final drawing and the commit, its post echoed by the host",
        [this](TfmPictavo& b) {
          b.iDrawAreaMouseUp(kLeft, {}, 180, 90);
-         b.OwnPaintMessageEchoed(WrapPaintCommand(posts.back()));
+         b.OwnPaintMessageEchoed(sent.back());
        },
        100 * 50},
       {"a received dot", [](TfmPictavo& b) { Receive(b, u"PFF00000005ТАРА"); }, 20 * 20},

@@ -46,7 +46,7 @@ TEST_F(OwnPosts, SomeoneElsesOperationLandsBeforeTheUnconfirmedOnesWithoutDistur
   board->iDrawAreaMouseUp(kLeft, {}, 500, 400);
   ASSERT_EQ(posts.size(), 5u);
   // The echoes confirm the agreed order: the others' two first, then the own five.
-  for (const std::u16string& post : posts) board->OwnPaintMessageEchoed(WrapPaintCommand(post));
+  for (const std::u16string& text : sent) board->OwnPaintMessageEchoed(text);
   EXPECT_EQ(board->UnconfirmedPosts(), 0u);
   for (const std::u16string& c : {kOthers, kFill}) Receive(*reference, c);
   for (const std::u16string& post : posts) Receive(*reference, post);
@@ -62,13 +62,13 @@ TEST_F(OwnPosts, APostWhoseLaterNeighboursEchoCameFirstWasLost) {
   Drag(*board, {{10, 20}, {300, 200}});
   Drag(*board, {{10, 200}, {300, 20}});
   ASSERT_EQ(posts.size(), 2u);
-  board->OwnPaintMessageEchoed(WrapPaintCommand(posts[1]));
+  board->OwnPaintMessageEchoed(sent[1]);
   EXPECT_EQ(board->UnconfirmedPosts(), 0u);
   Receive(*reference, posts[1]);
   EXPECT_TRUE(SameImage(board->ComposedPicture(), reference->ComposedPicture()));
   EXPECT_EQ(board->UndoCount(), 1);
   // A late echo of the lost one matches nothing and changes nothing.
-  board->OwnPaintMessageEchoed(WrapPaintCommand(posts[0]));
+  board->OwnPaintMessageEchoed(sent[0]);
   EXPECT_TRUE(SameImage(board->ComposedPicture(), reference->ComposedPicture()));
 }
 

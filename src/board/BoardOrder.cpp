@@ -1,0 +1,55 @@
+// The board's side of the agreed order: echoes, re-orders, the state hash.
+#include <cstdint>
+
+#include "board/Pictavo.h"
+
+namespace {
+
+// FNV-1a over 32-bit words.
+constexpr std::uint32_t kFnvOffset = 2166136261u, kFnvPrime = 16777619u;
+
+std::uint32_t Mix(std::uint32_t hash, std::uint32_t word) {
+  for (int i = 0; i < 4; ++i, word >>= 8) hash = (hash ^ (word & 0xFF)) * kFnvPrime;
+  return hash;
+}
+
+}  // namespace
+
+TAgreedOrder::TBoardLink TfmPictavo::AgreedOrderLink() {
+  return {[this](std::u16string_view text) { ApplyReceived(text); }, [this] { return ShownStateHash(); },
+          [this]() -> TPaintHistory& { return *History; }};
+}
+
+void TfmPictavo::OwnPaintMessageEchoed(std::u16string_view text) {
+  const TRect before = iDrawArea.TrackedArea();
+  if (agreedOrder_.Echoed(text)) Reordered(before);
+}
+
+void TfmPictavo::ApplyRelayMessage(std::u16string_view text) {
+  agreedOrder_.LosePosition();
+  ApplyPaintMessage(text);
+}
+
+void TfmPictavo::BeforeOwnOperation() {
+  if (agreedOrder_.BeforeOwnOperation()) iDrawArea.StartTracking();
+}
+
+void TfmPictavo::Reordered(const TRect& changedBefore) {
+  // Going back to the checkpoint undid what changed since; applying again reported its own.
+  iDrawArea.Changed(changedBefore);
+}
+
+std::uint32_t TfmPictavo::ShownStateHash() {
+  TPictureLayer& preview = PreviewLayer();
+  const bool previewVisible = preview.Visible;
+  preview.Visible = false;
+  if (hashScratch_.Width() != Picture().Width() || hashScratch_.Height() != Picture().Height())
+    hashScratch_.SetSize(Picture().Width(), Picture().Height());
+  ComposePicture(hashScratch_, hashScratch_.BoundsRect());
+  preview.Visible = previewVisible;
+  std::uint32_t hash = kFnvOffset;
+  for (std::int32_t y = 0; y < hashScratch_.Height(); ++y)
+    for (const TColor32 p : hashScratch_.Row(y)) hash = Mix(hash, AlphaComponent(p) == 0 ? 0 : p);
+  hash = Mix(hash, std::uint32_t(UndoCount()));
+  return Mix(hash, std::uint32_t(lRedo().size()));
+}
