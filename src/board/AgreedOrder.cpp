@@ -129,12 +129,15 @@ void TAgreedOrder::Reapply(std::u16string_view arriving) {
 }
 
 void TAgreedOrder::Check(std::u16string_view text) {
-  if (!known_) return;
+  // Just after a clearing a message may have been sent before it: its count, of the
+  // messages before that clearing, says nothing here.
+  if (!known_ || (position_.Cleared && position_.Count < kAfterClearing)) return;
   const std::optional<TStateCheck> check = TStateCheck::Of(text);
   if (!check) return;
-  // A smaller count: the sender had not yet seen what came before its message here.
+  // A smaller count: the sender had not yet seen what came before its message here. A
+  // larger one: messages this board never got.
   if (check->Count > position_.Count)
-    outOfStep_ = true;  // messages this board never got
+    outOfStep_ = true;
   else if (check->Count == position_.Count && check->Hash && !position_.Text && link_.Hash() != *check->Hash)
     outOfStep_ = true;
 }
@@ -158,7 +161,7 @@ void TAgreedOrder::Count(std::u16string_view text) {
   }
   position_.Count = cleared ? 0 : position_.Count + 1;
   // A clearing is a beginning every board shares.
-  if (cleared) known_ = true;
+  if (cleared) known_ = position_.Cleared = true;
 }
 
 void TAgreedOrder::Forget() {

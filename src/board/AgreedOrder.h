@@ -42,6 +42,9 @@ class TAgreedOrder {
   };
   // Own posts waiting for their echo at most; past that the board keeps what it shows.
   static constexpr std::size_t kMaxUnconfirmed = 32;
+  // Messages after a clearing that are not checked: one sent before the clearing may
+  // still land among them.
+  static constexpr std::uint32_t kAfterClearing = 16;
 
   explicit TAgreedOrder(TBoardLink link) : link_(std::move(link)) {}
 
@@ -76,6 +79,7 @@ class TAgreedOrder {
   struct TPosition {
     std::uint32_t Count = 0;  // drawing messages since the last clearing
     bool Text = false;        // a text drawn since the last clearing
+    bool Cleared = false;     // the count began at a clearing (else when the board began)
     std::uint32_t Hash = 0;   // what the board showed (at the checkpoint)
   };
   // Back to the checkpoint; the confirmed posts and arriving (when not empty) applied and

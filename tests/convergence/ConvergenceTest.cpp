@@ -36,6 +36,11 @@ class Convergence : public BoxTextBoardTest {
     while (channel.Step(left)) {
     }
     channel.Flush();
+    // Boards that agree never think otherwise.
+    for (std::size_t i = olderCopies; i < boardCount; ++i)
+      if (boards[i]->OutOfStep())
+        return {"out of step",
+                "seed " + std::to_string(seed) + ": board " + std::to_string(i) + " marked itself out of step\n"};
     for (std::size_t i = olderCopies + 1; i < boardCount; ++i) {
       const std::string d = BoardDifference(*boards[olderCopies], *boards[i]);
       if (d.empty()) continue;
