@@ -278,6 +278,7 @@ std::int32_t TfmPictavo::CurrentShape() const {
 
 void TfmPictavo::UpdateTimerTimer() {
   History->UpdateTimerTimer(sSBUndo.Enabled, sSBRedo.Enabled);
+  sOutOfStepSign.Visible = OutOfStep();
 }
 
 void TfmPictavo::Undo(bool send) {

@@ -82,6 +82,9 @@ class TfmPictavo : public TForm {
   TTimerComponent UpdateTimer{u"UpdateTimer"};
   TSpeedButton sSBStampImage{u"sSBStampImage"};
   THintManager sHintManager1{u"sHintManager1"};
+  // On the colour bar after the transparency while the board is out of step with the
+  // others (OutOfStep), with a hint that says so.
+  TControl sOutOfStepSign{u"sOutOfStepSign"};
 
   // Every component above in declaration order.
   std::vector<TComponent*> Components();

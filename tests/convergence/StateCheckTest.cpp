@@ -113,6 +113,10 @@ TEST_F(StateCheck, ABoardThatLostItsStepNoticesAtTheNextMessage) {
     EXPECT_FALSE(alice->OutOfStep());
     EXPECT_FALSE(carol->OutOfStep());
     EXPECT_EQ(bob->OutOfStep(), c.outOfStep);
+    // The sign on the colour bar follows within a tick of the board's timer.
+    timers.Advance(100);
+    EXPECT_EQ(bob->sOutOfStepSign.Visible, c.outOfStep);
+    EXPECT_FALSE(carol->sOutOfStepSign.Visible);
   }
   EXPECT_TRUE(errors.empty());
 }

@@ -67,6 +67,8 @@ endforeach()
 foreach(scenario draw_pencil draw_tools draw_edit)
   pictavo_e2e(${scenario} Pictavo)
 endforeach()
+# A board out of step with the others: the sign on the colour bar and its hint.
+pictavo_e2e(board_out_of_step Pictavo --screenshot ${CMAKE_CURRENT_BINARY_DIR}/out-of-step)
 
 # Several participants over a real IRC server (InspIRCd on loopback, started and stopped by
 # run-together.sh), with the relay bot of the native build: each scenario folder holds one
