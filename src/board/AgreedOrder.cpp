@@ -111,7 +111,7 @@ void TAgreedOrder::Reset() {
   Forget();
   position_ = {};
   known_ = true;
-  outOfStep_ = false;
+  outOfStep_ = resyncAsked_ = false;
 }
 
 void TAgreedOrder::Reapply(std::u16string_view arriving) {

@@ -73,6 +73,11 @@ class TAgreedOrder {
   bool Tracking() const { return !off_; }
   // A message landed where the board's state differs from its sender's.
   bool OutOfStep() const { return outOfStep_; }
+  // True once for each time the board fell out of step: the time to ask for the history.
+  bool TakeResyncRequest() {
+    if (!outOfStep_ || resyncAsked_) return false;
+    return resyncAsked_ = true;
+  }
 
  private:
   // Where the board stands in the order: saved and restored with the checkpoint.
@@ -103,4 +108,10 @@ class TAgreedOrder {
   bool echoSeen_ = false;
   bool off_ = false;
   bool outOfStep_ = false;
+  bool resyncAsked_ = false;
 };
+
+// The relay bot's re-sent history begins with this element: the board starts from blank.
+inline constexpr std::u16string_view kResyncElement = u"KBLANK";
+// What a board that fell out of step sends the relay bot privately to get the history again.
+inline constexpr std::u16string_view kResyncRequest = u"PICTAVO RESEND";

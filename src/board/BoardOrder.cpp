@@ -26,6 +26,20 @@ void TfmPictavo::OwnPaintMessageEchoed(std::u16string_view text) {
 }
 
 void TfmPictavo::ApplyRelayMessage(std::u16string_view text) {
+  const std::optional<std::u16string_view> payload = PaintPayload(text);
+  if (payload && payload->substr(0, payload->find(u'\t')) == kResyncElement) {
+    // A blank board: white picture, empty layers, nothing to redo, nothing to undo.
+    TPaintHistory::TState blank;
+    blank.Picture.SetSize(Picture().Width(), Picture().Height(), clWhite32);
+    for (TBitmap32& layer : blank.Layers) {
+      layer.SetSize(Picture().Width(), Picture().Height(), clTransparent32);
+      layer.DrawMode = TDrawMode::dmBlend;
+    }
+    History->RestoreState(blank);
+    agreedOrder_.Reset();
+    sOutOfStepSign.Visible = false;
+    iDrawArea.Changed();
+  }
   agreedOrder_.LosePosition();
   ApplyPaintMessage(text);
 }

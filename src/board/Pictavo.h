@@ -297,7 +297,10 @@ class TfmPictavo : public TForm {
   // A message landed where this board's state differed from its sender's.
   bool OutOfStep() const { return agreedOrder_.OutOfStep(); }
   // A message of the relay bot: drawn like any other, but from outside the channel's order.
+  // One that begins with the re-sync element first makes the board blank again, in step.
   void ApplyRelayMessage(std::u16string_view text);
+  // True once each time the board fell out of step: its history should be asked for.
+  bool TakeResyncRequest() { return agreedOrder_.TakeResyncRequest(); }
   // A hash of the picture as shown without the preview, UndoCount and the redo entries:
   // equal on boards in the same state.
   std::uint32_t ShownStateHash();

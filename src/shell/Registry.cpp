@@ -92,6 +92,11 @@ void Plugin::ChannelMessage(const ChannelMessageEvent& event) {
     board->Form().OwnPaintMessageEchoed(event.text);
   else
     board->Form().ApplyPaintMessage(event.text);
+  // A board out of step asks the relay bot for the channel's history, once.
+  if (board->Form().TakeResyncRequest()) {
+    using namespace GeneralSettings;
+    host_.PostPrivate(settingsFile_->ReadString(Section, PaintPrompterName, PaintPrompterNameDefault), kResyncRequest);
+  }
 }
 
 void Plugin::PrivateMessage(const PrivateMessageEvent& event) {

@@ -175,6 +175,18 @@ TEST_F(Registry, TheEchoOfTheOwnPostConfirmsItOnTheBoard) {
   EXPECT_EQ(board.lRedo().size(), 1u);
 }
 
+TEST_F(Registry, ABoardOutOfStepAsksTheRelayBotForTheHistoryOnce) {
+  Start();
+  Join(u"pictavo");
+  // bob had five drawing messages more on his board than this one ever got.
+  for (int i = 0; i < 2; ++i) ChannelMsg(u"pictavo", u"bob", u"[url=PFF00000005АКАФБИАФ\tK00000005]paint[/url]");
+  EXPECT_TRUE(Board(u"pictavo")->OutOfStep());
+  EXPECT_EQ(Requests(63), (std::vector<std::vector<std::uint8_t>>{HostBytes({u"VozevAzu", 0, u"PICTAVO RESEND"})}));
+  PrivateMsg(u"VozevAzu", u"", u"[url=KBLANK\tPFF00000005АКАФБИАФ]paint[/url]");
+  EXPECT_FALSE(Board(u"pictavo")->OutOfStep());
+  EXPECT_EQ(Drawn(u"pictavo"), 1);
+}
+
 TEST_F(Registry, APrivateDrawingFromANewUserOpensAHiddenBoardThatShowsWithItsTab) {
   Start();
   Join(u"pictavo");
