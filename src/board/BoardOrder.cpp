@@ -5,12 +5,11 @@
 
 namespace {
 
-// FNV-1a over 32-bit words.
+// FNV-1a taking a 32-bit word at a time.
 constexpr std::uint32_t kFnvOffset = 2166136261u, kFnvPrime = 16777619u;
 
 std::uint32_t Mix(std::uint32_t hash, std::uint32_t word) {
-  for (int i = 0; i < 4; ++i, word >>= 8) hash = (hash ^ (word & 0xFF)) * kFnvPrime;
-  return hash;
+  return (hash ^ word) * kFnvPrime;
 }
 
 }  // namespace
