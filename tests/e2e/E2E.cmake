@@ -88,5 +88,7 @@ function(pictavo_together name scenario)
 endfunction()
 pictavo_together(together draw)
 pictavo_together(together_linked draw --servers 2)
+# Three participants drawing at the same moments end with the same picture.
+pictavo_together(together_converge converge --flood demo)
 # What ./run.sh --together shows, with the flood limits of a public network.
 pictavo_together(together_demo demo --flood demo -- --screenshot ${CMAKE_CURRENT_BINARY_DIR}/together.png)
