@@ -55,13 +55,16 @@ chat_server_write_conf() {
   # row). Demo: as a public network is set up, with fake lag instead of disconnection.
   local threshold=100000 commandrate=100000000 fakelag=no
   if [ "$flood" = demo ]; then threshold=10 commandrate=2000 fakelag=yes; fi
+  # A stand-in connects when it starts and signs in when its script says so, which for a
+  # late joiner comes after the others have drawn: registration may take as long as a
+  # stand-in runs (its --timeout 150), not the usual 20 seconds.
   cat >"$file" <<CONF
 <config format="xml">
 <server name="${name}.pictavo.test" description="Pictavo test server ${name}" network="PictavoTest" id="${name: -1}AA">
 <admin name="Pictavo tests" nick="admin" email="admin@pictavo.test">
 <bind address="127.0.0.1" port="${port}" type="clients">
 <bind address="127.0.0.1" port="${linkport}" type="servers">
-<connect name="main" allow="127.0.0.1" maxchans="20" timeout="20" pingfreq="120"
+<connect name="main" allow="127.0.0.1" maxchans="20" timeout="150" pingfreq="120"
          hardsendq="4194304" softsendq="4194304" recvq="4194304"
          threshold="${threshold}" commandrate="${commandrate}" fakelag="${fakelag}"
          localmax="1000" globalmax="1000" useident="no" resolvehostnames="no" limit="1000">

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -26,6 +27,36 @@ class BoardWindow : public BoardView {
   virtual void LoadToolCursor(std::int32_t id, std::u16string_view resourceName) = 0;
   // The board's image chooser and colour dialog, when the window has them.
   virtual BoardChoosers* Choosers() { return nullptr; }
+
+  // True while one of the window's handlers runs. The board may be waiting in it for a
+  // pop-up or a dialog (the image chooser, the colour dialog, a question, the save
+  // dialog), whose nested message loop goes on handling the host's events meanwhile.
+  bool Busy() const { return running_ > 0; }
+  // For a board that is closing: ends what it waits for as if the user had cancelled
+  // it, and runs release once the last running handler has returned (at once when none
+  // runs). release may free this window.
+  void ReleaseWhenIdle(std::function<void()> release);
+
+  // Counts a handler of the window while it runs. The last one to end runs the release
+  // asked for meanwhile: the window may be gone after it, so nothing may touch it then.
+  class Running {
+   public:
+    explicit Running(BoardWindow& window) : window_(window) { ++window_.running_; }
+    ~Running();
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+   private:
+    BoardWindow& window_;
+  };
+
+ protected:
+  // Closes the pop-ups and dialogs the board waits for, each answering "nothing chosen".
+  virtual void EndWaits() {}
+
+ private:
+  int running_ = 0;
+  std::function<void()> release_;
 };
 
 // Makes the boards' windows: real ones in the Win32 layer, in-memory ones in tests.

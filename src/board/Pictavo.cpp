@@ -102,9 +102,9 @@ void TfmPictavo::FormCreate() {
   Visible = false;
 }
 
-void TfmPictavo::FormDestroy() {
-  if (destroyed_) return;
-  destroyed_ = true;
+void TfmPictavo::FormClose() {
+  if (closed_) return;
+  closed_ = true;
   DestroyStep([&] {
     if (ChatWindow == 0 || services_.HostWindows == nullptr || !services_.HostWindows->IsWindow(ChatWindow)) return;
     std::int32_t width = 0, height = 0;
@@ -113,6 +113,12 @@ void TfmPictavo::FormDestroy() {
     if (width > 0 && height > 0) services_.HostWindows->MoveWindow(ChatWindow, {0, 0, width, height}, true);
   });
   DestroyStep([&] { SavePreferences(); });
+}
+
+void TfmPictavo::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  FormClose();
   UpdateTimer.Timer.reset();
   MaskBitmap.reset();
   BrushBitmap.reset();

@@ -127,8 +127,12 @@ class TfmPictavo : public TForm {
 
   // ---- Lifecycle ----------------------------------------------------------------------
   void FormCreate();
-  // Gives the chat window the whole panel back, saves the preferences and frees the
-  // board's objects. Runs once; the destructor runs it when nobody did.
+  // The board's leave of its host: the chat window gets the whole panel back and the
+  // preferences are saved, while the board's objects stay (a handler may still be
+  // running). Runs once; FormDestroy runs it when nobody did.
+  void FormClose();
+  // FormClose, then frees the board's objects. Runs once; the destructor runs it when
+  // nobody did.
   void FormDestroy();
   void OnShowForm();
   // Showing runs OnShowForm; the form is created hidden.
@@ -391,6 +395,7 @@ class TfmPictavo : public TForm {
   TDirtyArea previewDirty_;
   // The paint source the preview was last drawn with.
   std::u16string previewSource_;
+  bool closed_ = false;
   bool destroyed_ = false;
 };
 

@@ -37,6 +37,7 @@ TPoint HeadlessBoardWindow::InPicture(TPoint inScrollBox) const {
 
 void HeadlessBoardWindow::MouseDown(TMouseButton button, TShiftState shift, TPoint inScrollBox) {
   if (board_ == nullptr) return;
+  const Running running(*this);
   const TPoint p = InPicture(inScrollBox);
   board_->iDrawAreaMouseDown(button, shift, p.X, p.Y);
   Sync();
@@ -44,6 +45,7 @@ void HeadlessBoardWindow::MouseDown(TMouseButton button, TShiftState shift, TPoi
 
 void HeadlessBoardWindow::MouseMove(TShiftState shift, TPoint inScrollBox) {
   if (board_ == nullptr) return;
+  const Running running(*this);
   const TPoint p = InPicture(inScrollBox);
   board_->iDrawAreaMouseMove(shift, p.X, p.Y);
   Sync();
@@ -51,6 +53,7 @@ void HeadlessBoardWindow::MouseMove(TShiftState shift, TPoint inScrollBox) {
 
 void HeadlessBoardWindow::MouseUp(TMouseButton button, TShiftState shift, TPoint inScrollBox) {
   if (board_ == nullptr) return;
+  const Running running(*this);
   const TPoint p = InPicture(inScrollBox);
   board_->iDrawAreaMouseUp(button, shift, p.X, p.Y);
   Sync();
@@ -58,6 +61,7 @@ void HeadlessBoardWindow::MouseUp(TMouseButton button, TShiftState shift, TPoint
 
 std::uint16_t HeadlessBoardWindow::KeyDown(std::uint16_t key, TShiftState shift) {
   if (board_ == nullptr) return key;
+  const Running running(*this);
   board_->FormKeyDown(key, shift);
   Sync();
   return key;
@@ -65,6 +69,7 @@ std::uint16_t HeadlessBoardWindow::KeyDown(std::uint16_t key, TShiftState shift)
 
 char16_t HeadlessBoardWindow::KeyPress(char16_t key) {
   if (board_ == nullptr) return key;
+  const Running running(*this);
   board_->OnKeyPress(key);
   Sync();
   return key;
@@ -100,14 +105,31 @@ void HeadlessBoardWindow::CopyToClipboard(const TBitmap32& picture) {
 
 void HeadlessBoardWindow::Scroll(TScrollBarKind bar, TScrollCode code, std::int32_t trackPosition) {
   if (board_ == nullptr) return;
+  const Running running(*this);
   board_->sScrollBox.Scroll(bar, code, trackPosition);
   Sync();
 }
 
 void HeadlessBoardWindow::MouseWheel(std::int32_t delta) {
   if (board_ == nullptr) return;
+  const Running running(*this);
   board_->sScrollBox.MouseWheel(delta);
   Sync();
+}
+
+void HeadlessBoardWindow::Run(const std::function<void(TfmPictavo&)>& handler) {
+  if (board_ == nullptr) return;
+  const Running running(*this);
+  handler(*board_);
+  Sync();
+}
+
+BoardChoosers* HeadlessBoardWindow::Choosers() {
+  return owner_.choosers;
+}
+
+void HeadlessBoardWindow::EndWaits() {
+  ++owner_.endedWaits;
 }
 
 std::unique_ptr<BoardWindow> HeadlessBoardWindows::Create(platform::WindowHandle parent) {

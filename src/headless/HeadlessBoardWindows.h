@@ -50,11 +50,15 @@ class HeadlessBoardWindow : public BoardWindow {
   // The scroll box's bars and the mouse wheel.
   void Scroll(TScrollBarKind bar, TScrollCode code, std::int32_t trackPosition = 0);
   void MouseWheel(std::int32_t delta);
+  // A handler of the board run as the window runs one (a bar control's click), then synced.
+  void Run(const std::function<void(TfmPictavo&)>& handler);
+  BoardChoosers* Choosers() override;
 
   platform::WindowHandle Handle() const { return handle_; }
 
  private:
   TPoint InPicture(TPoint inScrollBox) const;
+  void EndWaits() override;
 
   HeadlessBoardWindows& owner_;
   HeadlessWindows& windows_;
@@ -86,6 +90,10 @@ class HeadlessBoardWindows : public BoardWindows {
   HeadlessFileStore files;
   HeadlessClipboard clipboard;
   std::u16string capture;
+  // The board windows' image chooser and colour dialog (none: nothing is chosen), and
+  // how often a closing board had them ended.
+  BoardChoosers* choosers = nullptr;
+  int endedWaits = 0;
 
  private:
   HeadlessWindows& windows_;

@@ -51,3 +51,35 @@ std::unique_ptr<ListedBoard> BoardList::Remove(ListedBoard& board) {
   boards.erase(it);
   return removed;
 }
+
+void ClosingBoards::Release(std::unique_ptr<ListedBoard> board, std::function<void()> afterFree) {
+  if (!board) return;
+  BoardWindow& window = board->Window();
+  if (!window.Busy()) {
+    board.reset();
+    return;
+  }
+  TfmPictavo& form = board->Form();
+  form.FormClose();
+  form.Poster = {};
+  form.SetVisible(false);
+  board->Sync();
+  ListedBoard* kept = board.get();
+  boards_.push_back(std::move(board));
+  window.ReleaseWhenIdle([this, kept, afterFree = std::move(afterFree)] {
+    auto it = std::find_if(boards_.begin(), boards_.end(), [&](const auto& b) { return b.get() == kept; });
+    if (it == boards_.end()) return;
+    std::unique_ptr<ListedBoard> freed = std::move(*it);
+    boards_.erase(it);
+    freed.reset();
+    if (afterFree) afterFree();
+  });
+}
+
+void ClosingBoards::FreeAll() {
+  while (!boards_.empty()) {
+    std::unique_ptr<ListedBoard> board = std::move(boards_.back());
+    boards_.pop_back();
+    board.reset();
+  }
+}

@@ -44,6 +44,28 @@ class ListedBoard {
   std::unique_ptr<TfmPictavo> form_;
 };
 
+// Boards that were closed while a handler of their window ran: the board may be waiting
+// in it for a pop-up or a dialog whose nested loop handed the host's event that closed
+// it. Such a board has left its host (FormClose: its chat view and preferences done),
+// posts nothing more and is hidden; the pop-ups it waits for are ended, and it is freed
+// when the handler has returned.
+class ClosingBoards {
+ public:
+  ClosingBoards() = default;
+  ClosingBoards(const ClosingBoards&) = delete;
+  ClosingBoards& operator=(const ClosingBoards&) = delete;
+  ~ClosingBoards() { FreeAll(); }
+
+  // Frees the board at once when none of its window's handlers runs; otherwise keeps it
+  // until the last one has returned, frees it then and runs afterFree.
+  void Release(std::unique_ptr<ListedBoard> board, std::function<void()> afterFree);
+  bool Empty() const { return boards_.empty(); }
+  void FreeAll();
+
+ private:
+  std::vector<std::unique_ptr<ListedBoard>> boards_;
+};
+
 // The open boards in order of creation; owns them.
 class BoardList {
  public:

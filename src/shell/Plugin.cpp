@@ -67,6 +67,7 @@ Plugin::~Plugin() {
   if (getMessageHook_ != 0) platform_.hooks.Remove(getMessageHook_);
   // Boards go first: they save into the settings and draw with the engine.
   boardList_.reset();
+  closingBoards_.FreeAll();
 }
 
 std::int32_t Plugin::PluginStart(std::int32_t pluginId, HostProcessFn hostProcess, HostGetDataFn hostGetData) {
@@ -119,7 +120,9 @@ void Plugin::Stop() {
   // A start that failed early left no list.
   if (boardList_) {
     if (boardSettings_) boardSettings_->HoldWrites();
-    boardList_->FreeAll();
+    // In list order; a board waiting in a handler of its window has saved now and goes
+    // when the handler returns.
+    while (!boardList_->Empty()) ReleaseBoard(boardList_->Remove(boardList_->At(0)));
     boardList_.reset();
   }
   hostMainWindow_ = 0;
@@ -133,7 +136,7 @@ void Plugin::Stop() {
     boardSettings_.reset();
     settingsFile_.reset();
   }
-  dmCommonGraphics_.reset();
+  FreeEngine();
 }
 
 void Plugin::PluginShowOptions() {

@@ -83,7 +83,8 @@ class Plugin {
   // when the key is the tab on screen) and shown when it has a chat view; null when the
   // key has a board already. The drawing engine is created with the first board.
   ListedBoard* OpenBoard(const std::u16string& key, platform::WindowHandle chatWindow);
-  // Takes the board out of the list and frees it, leaving its chat view where it is.
+  // Takes the board out of the list and frees it, leaving its chat view where it is; a
+  // board waiting in one of its window's handlers is freed when the handler returns.
   void CloseBoard(ListedBoard& board);
   // The host's chat views: a resized one re-docks its board, a destroyed one closes it.
   void ChatViewResized(platform::WindowHandle window);
@@ -139,6 +140,10 @@ class Plugin {
   void ChannelLeft(const std::u16string& channel);
   std::u16string PaintChannel() const;
   bool IsRelaySender(const std::u16string& key, const std::u16string& address) const;
+  // Frees a board taken out of the list, or keeps it among the closing boards.
+  void ReleaseBoard(std::unique_ptr<ListedBoard> board);
+  // The engine goes now, or with the last closing board when no board is listed then.
+  void FreeEngine();
 
   PluginPlatform& platform_;
   HostCalls host_;
@@ -152,6 +157,8 @@ class Plugin {
   std::u16string activeKey_;
   platform::WindowHandle activeChatWindow_ = 0;
   std::unique_ptr<TdmCommonGraphics> dmCommonGraphics_;
+  ClosingBoards closingBoards_;
+  bool engineDue_ = false;  // to be freed with the last closing board
   // What every board is given: its preferences in the settings file.
   std::unique_ptr<SettingsFileBoardSettings> boardSettings_;
   bool syncing_ = false;

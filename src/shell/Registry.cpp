@@ -17,6 +17,7 @@ ListedBoard* Plugin::FindBoardByChatWindow(platform::WindowHandle window) {
 
 ListedBoard* Plugin::OpenBoard(const std::u16string& key, platform::WindowHandle chatWindow) {
   if (!boardList_ || BoardExists(key)) return nullptr;
+  engineDue_ = false;
   if (!dmCommonGraphics_) {
     dmCommonGraphics_ = std::make_unique<TdmCommonGraphics>();
     dmCommonGraphics_->SetFontRasterizer(platform_.fonts);
@@ -53,7 +54,24 @@ void Plugin::CloseBoard(ListedBoard& board) {
   if (!closed) return;
   // Its chat view is going or stays as the host left it: the board's end must not move it.
   closed->Form().ChatWindow = 0;
-  closed.reset();
+  ReleaseBoard(std::move(closed));
+}
+
+void Plugin::ReleaseBoard(std::unique_ptr<ListedBoard> board) {
+  closingBoards_.Release(std::move(board), [this] {
+    if (engineDue_ && closingBoards_.Empty() && (!boardList_ || boardList_->Empty())) {
+      engineDue_ = false;
+      dmCommonGraphics_.reset();
+    }
+  });
+}
+
+void Plugin::FreeEngine() {
+  // A closing board still draws with it until its handler has returned.
+  if (closingBoards_.Empty())
+    dmCommonGraphics_.reset();
+  else
+    engineDue_ = true;
 }
 
 void Plugin::ChatViewResized(platform::WindowHandle window) {
@@ -126,5 +144,5 @@ void Plugin::ChannelJoined(const std::u16string& channel) {
 
 void Plugin::ChannelLeft(const std::u16string& channel) {
   if (ListedBoard* board = FindBoard(ChannelBoardKey(channel))) CloseBoard(*board);
-  if (boardList_->Empty()) dmCommonGraphics_.reset();
+  if (boardList_->Empty()) FreeEngine();
 }

@@ -16,7 +16,8 @@ bool HasMxcsr() {
 
 }  // namespace
 
-FloatControlScope::FloatControlScope() noexcept {
+FloatControlScope::FloatControlScope() noexcept : outer_(innermost_) {
+  innermost_ = this;
   asm volatile("fnstcw %0" : "=m"(x87_));
   if (x87_ != kX87) asm volatile("fldcw %0" ::"m"(kX87));
   if (HasMxcsr()) {
@@ -26,8 +27,27 @@ FloatControlScope::FloatControlScope() noexcept {
 }
 
 FloatControlScope::~FloatControlScope() {
+  innermost_ = outer_;
   // Exceptions raised while ours was in force (their sticky flags) are not the host's.
   asm volatile("fnclex");
   asm volatile("fldcw %0" ::"m"(x87_));
   if (HasMxcsr()) asm volatile("ldmxcsr %0" ::"m"(mxcsr_));
+}
+
+CallerFloatControlScope::CallerFloatControlScope() noexcept {
+  // The first way in found the host's state; later ones (our own windows called by the
+  // system on our behalf) found ours.
+  const FloatControlScope* caller = FloatControlScope::innermost_;
+  if (caller == nullptr) return;
+  while (caller->outer_ != nullptr) caller = caller->outer_;
+  asm volatile("fnclex");
+  asm volatile("fldcw %0" ::"m"(caller->x87_));
+  if (HasMxcsr()) asm volatile("ldmxcsr %0" ::"m"(caller->mxcsr_));
+}
+
+CallerFloatControlScope::~CallerFloatControlScope() {
+  if (FloatControlScope::innermost_ == nullptr) return;
+  asm volatile("fnclex");
+  asm volatile("fldcw %0" ::"m"(kX87));
+  if (HasMxcsr()) asm volatile("ldmxcsr %0" ::"m"(kMxcsr));
 }

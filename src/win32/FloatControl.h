@@ -19,6 +19,22 @@ class FloatControlScope {
   FloatControlScope& operator=(const FloatControlScope&) = delete;
 
  private:
+  friend class CallerFloatControlScope;
+
   std::uint16_t x87_ = 0;
   std::uint32_t mxcsr_ = 0;
+  FloatControlScope* outer_ = nullptr;
+  // The scope opened last on the (one) user-interface thread.
+  static inline FloatControlScope* innermost_ = nullptr;
+};
+
+// Around a message loop of our own: what it dispatches to the host's windows and hooks
+// runs under the state the host called us with (as in the host's own loop), and ours is
+// back afterwards.
+class CallerFloatControlScope {
+ public:
+  CallerFloatControlScope() noexcept;
+  ~CallerFloatControlScope();
+  CallerFloatControlScope(const CallerFloatControlScope&) = delete;
+  CallerFloatControlScope& operator=(const CallerFloatControlScope&) = delete;
 };

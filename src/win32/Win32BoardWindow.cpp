@@ -485,8 +485,10 @@ LRESULT CALLBACK KeyPreviewProc(HWND control, UINT message, WPARAM wParam, LPARA
     if (message == WM_NCDESTROY) {
       RemoveWindowSubclass(control, KeyPreviewProc, id);
     } else if (window->Attached() && (message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_CHAR)) {
+      // The control's own handling runs while the board's window is still there.
+      BoardWindow::Running running(*window);
       wParam = window->PreviewKey(message, wParam);
-      if (wParam == 0) return 0;
+      return wParam == 0 ? 0 : DefSubclassProc(control, message, wParam, lParam);
     }
   } catch (...) {
     // Nothing may unwind into user32.
@@ -506,7 +508,11 @@ LRESULT CALLBACK BoardWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<Win32BoardWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self != nullptr) return self->Message(window, message, wParam, lParam);
+    if (self != nullptr) {
+      // A board closed meanwhile goes when this returns: nothing may touch self after.
+      BoardWindow::Running running(*self);
+      return self->Message(window, message, wParam, lParam);
+    }
   } catch (...) {
     // Nothing may unwind into user32.
   }

@@ -60,6 +60,7 @@ class Win32BoardWindow : public BoardWindow {
   bool Attached() const { return board_ != nullptr; }
 
  private:
+  void EndWaits() override { choosers_.EndWaits(); }
   HWND Child(const wchar_t* className, HWND parent);
   LRESULT ScrollBoxMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "board/ImageChooserLayout.h"
 #include "win32/FloatControl.h"
@@ -183,19 +184,24 @@ std::int32_t Win32ImageChooser::ShowImageChooser(const TControl& anchor, const T
   ShowWindow(popup.get(), SW_SHOW);
   SetForegroundWindow(popup.get());
   SetActiveWindow(popup.get());
-  MSG msg;
-  while (!chooser.done && IsWindowVisible(popup.get()) && GetActiveWindow() == popup.get()) {
-    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      WaitMessage();
-      continue;
+  bool* const outerChooserDone = std::exchange(openChooserDone_, &chooser.done);
+  {
+    const CallerFloatControlScope callers;
+    MSG msg;
+    while (!chooser.done && IsWindowVisible(popup.get()) && GetActiveWindow() == popup.get()) {
+      if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        WaitMessage();
+        continue;
+      }
+      if (msg.message == WM_QUIT) {
+        PostQuitMessage(int(msg.wParam));  // the host's loop ends as it asked
+        break;
+      }
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
     }
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(int(msg.wParam));  // the host's loop ends as it asked
-      break;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
   }
+  openChooserDone_ = outerChooserDone;
   const std::int32_t result = chooser.chosen;
   SetWindowLongPtrW(popup.get(), GWLP_USERDATA, 0);
   HFONT font = static_cast<HFONT>(RemovePropW(popup.get(), L"PictavoFont"));
@@ -211,7 +217,36 @@ std::optional<TColor32> Win32ImageChooser::ChooseColor(TColor32 initial) {
   cc.hwndOwner = owner_ ? owner_() : nullptr;
   cc.rgbResult = RGB(RedComponent(initial), GreenComponent(initial), BlueComponent(initial));
   cc.lpCustColors = customColors_;
-  cc.Flags = CC_RGBINIT | CC_FULLOPEN;
-  if (!ChooseColorW(&cc)) return std::nullopt;
+  cc.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK;
+  cc.lpfnHook = ColorDialogHook;
+  cc.lCustData = reinterpret_cast<LPARAM>(this);
+  const HWND outerDialog = colorDialog_;
+  BOOL chosen = FALSE;
+  {
+    const CallerFloatControlScope callers;
+    chosen = ChooseColorW(&cc);
+  }
+  colorDialog_ = outerDialog;
+  if (!chosen) return std::nullopt;
   return Color32(GetRValue(cc.rgbResult), GetGValue(cc.rgbResult), GetBValue(cc.rgbResult));
+}
+
+UINT_PTR CALLBACK Win32ImageChooser::ColorDialogHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+  FloatControlScope floatControl;
+  try {
+    if (message == WM_INITDIALOG) {
+      const auto* cc = reinterpret_cast<const CHOOSECOLORW*>(lParam);
+      reinterpret_cast<Win32ImageChooser*>(cc->lCustData)->colorDialog_ = dialog;
+      return TRUE;  // the dialog sets the focus as without the hook
+    }
+  } catch (...) {
+    // Nothing may unwind into the dialog.
+  }
+  return 0;
+}
+
+void Win32ImageChooser::EndWaits() {
+  if (openChooserDone_ != nullptr) *openChooserDone_ = true;
+  // Answered as the Cancel button would be, when the dialog's loop takes it.
+  if (colorDialog_ != nullptr) PostMessageW(colorDialog_, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }

@@ -17,9 +17,16 @@ class Win32ImageChooser : public BoardChoosers {
   std::int32_t ShowImageChooser(const TControl& anchor, const TAlphaImageList& images, bool withColorButton,
                                 std::int32_t maxColumns, std::int32_t maxRows) override;
   std::optional<TColor32> ChooseColor(TColor32 initial) override;
+  // Closes the open chooser (it answers ChooserNoChoice) and cancels the colour dialog:
+  // their board is closing.
+  void EndWaits();
 
  private:
+  static UINT_PTR CALLBACK ColorDialogHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
   std::function<HWND(const TControl&)> anchorWindow_;
   std::function<HWND()> owner_;
   COLORREF customColors_[16] = {};
+  bool* openChooserDone_ = nullptr;  // the open chooser's end of its wait
+  HWND colorDialog_ = nullptr;
 };

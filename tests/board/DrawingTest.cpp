@@ -419,6 +419,38 @@ TEST_F(Drawing, ThePickerTakesTheShownColourAtTheReleaseAndReturnsToTheTool) {
   EXPECT_EQ(board->UndoCount(), 1);
 }
 
+TEST_F(Drawing, ThePickerReturnsToEachToolAndItsNextGestureCarriesThePickedColour) {
+  struct Case {
+    const char* name;
+    TSpeedButton TfmPictavo::*tool;
+    char16_t code;  // of the command the tool's next drag sends
+  };
+  const Case cases[] = {{"pencil", &TfmPictavo::sSBPen, u'P'},     {"brush", &TfmPictavo::sSBBrush, u'B'},
+                        {"stamp", &TfmPictavo::sSBStamp, u'S'},    {"bucket", &TfmPictavo::sSBBucket, u'F'},
+                        {"rectangle", &TfmPictavo::sSBRect, u'R'}, {"ellipse", &TfmPictavo::sSBEllipse, u'E'},
+                        {"line", &TfmPictavo::sSBLine, u'P'}};
+  for (const Case& c : cases) {
+    auto board = Sender();
+    TSpeedButton& tool = (*board).*c.tool;
+    Select(*board, tool);
+    Receive(*board, u"FFF0000FFГДБТ");  // all red
+    Select(*board, board->sSBPicker);
+    // A middle release picks nothing and the picker stays.
+    board->iDrawAreaMouseUp(TMouseButton::mbMiddle, {}, 20, 20);
+    EXPECT_TRUE(board->sSBPicker.Down()) << c.name;
+    Drag(*board, {{20, 20}});
+    EXPECT_TRUE(tool.Down()) << c.name;
+    EXPECT_FALSE(board->sSBPicker.Down()) << c.name;
+    EXPECT_EQ(board->PenTexture->Color, Color32(255, 0, 0)) << c.name;
+    posts.clear();
+    Drag(*board, {{100, 100}, {150, 130}, {200, 160}});
+    ASSERT_EQ(posts.size(), 1u) << c.name;
+    const std::u16string& command = posts.front();
+    EXPECT_EQ(command[0], c.code) << c.name;
+    EXPECT_EQ(command.substr(3, 6), u"0000FF") << c.name;  // the primary source, red
+  }
+}
+
 // ---- Text entry ---------------------------------------------------------------------------
 
 TEST_F(Drawing, TypedTextIsEditedSentWithEnterAndTheNextLineStartsBelowOrAtTheTop) {

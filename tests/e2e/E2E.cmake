@@ -59,12 +59,13 @@ foreach(scenario board_channel board_private board_relay board_splitter every_co
 endforeach()
 # The host's windows: the menu item in the host's pop-up menu, boards that follow their
 # chat views; the board's bars under the real mouse.
-foreach(scenario menu_item chat_views board_tools board_chooser)
+foreach(scenario menu_item chat_views board_tools board_chooser board_picker
+                board_closing)
   pictavo_e2e(${scenario} Pictavo)
 endforeach()
 # Drawing with the real mouse and keyboard: each gesture's command posted, the shortcuts,
 # saving, copying and clearing.
-foreach(scenario draw_pencil draw_tools draw_edit)
+foreach(scenario draw_pencil draw_tools draw_edit draw_each_tool)
   pictavo_e2e(${scenario} Pictavo)
 endforeach()
 # A board out of step with the others: the sign on the colour bar and its hint.

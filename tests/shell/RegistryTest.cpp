@@ -11,6 +11,8 @@
 
 #include "FakeHost.h"
 #include "HeadlessPlatform.h"
+#include "board/BoardChoosers.h"
+#include "board/ImageChooserLayout.h"
 #include "dialogs/SettingsFile.h"
 #include "headless/HeadlessSettings.h"
 #include "shell/PaintMenuItem.h"
@@ -460,6 +462,77 @@ TEST_F(Registry, PickingTheMenuItemOpensThePrivateBoardOnScreenDockedAndShown) {
   boardWindows.failCreate.clear();
   plugin.PaintMenuPicked();
   EXPECT_NE(Board(u"&dave"), nullptr);
+}
+
+// The image chooser and the colour dialog wait in nested loops, in which the host goes on
+// delivering its events: one of them may close the board whose handler waits.
+class WaitingChoosers : public BoardChoosers {
+ public:
+  std::int32_t ShowImageChooser(const TControl&, const TAlphaImageList&, bool, std::int32_t, std::int32_t) override {
+    if (!colorDialog) whileOpen();
+    return colorDialog ? ChooserColorButton : 3;
+  }
+  std::optional<TColor32> ChooseColor(TColor32) override {
+    whileOpen();
+    return Color32(255, 0, 0);
+  }
+  bool colorDialog = false;
+  std::function<void()> whileOpen;
+};
+
+TEST_F(Registry, ABoardClosedWhileItsChooserWaitsIsFreedWhenTheHandlerReturns) {
+  struct Case {
+    const char* name;
+    bool colorDialog;
+    std::function<void()> close;
+    bool freesEngine;  // once the board is gone
+    bool stops;
+  };
+  const Case cases[] = {
+      {"leaving the channel", false, [&] { Event(31, HostBytes({u"pictavo"})); }, true, false},
+      {"leaving it from the colour dialog", true, [&] { Event(31, HostBytes({u"pictavo"})); }, true, false},
+      {"the chat view destroyed", false, [&] { plugin.ChatViewDestroyed(View(u"pictavo")); }, false, false},
+      {"the plug-in stopped", true, [&] { plugin.PluginStop(); }, true, true},
+  };
+  WaitingChoosers choosers;
+  boardWindows.choosers = &choosers;
+  std::vector<std::u16string> destroyed;
+  boardWindows.onDestroy = [&](const std::u16string& key) { destroyed.push_back(key); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    destroyed.clear();
+    boardWindows.endedWaits = 0;
+    Start();
+    Join(u"pictavo");
+    ListedBoard& listed = *plugin.FindBoard(u"pictavo");
+    TfmPictavo& board = listed.Form();
+    board.sTBPenSize.SetPosition(7);
+    const platform::WindowHandle window = windows.ChildWindows(panel, HeadlessBoardWindows::ClassName).at(0);
+    bool waited = false;
+    choosers.colorDialog = c.colorDialog;
+    choosers.whileOpen = [&] {
+      c.close();
+      waited = true;
+      // Out of the registry's reach, but the board and its window are still there; what
+      // it waits for is told to end.
+      EXPECT_EQ(plugin.FindBoard(u"pictavo"), nullptr);
+      EXPECT_TRUE(destroyed.empty());
+      EXPECT_TRUE(windows.Exists(window));
+      EXPECT_FALSE(windows.Get(window).visible);
+      EXPECT_EQ(boardWindows.endedWaits, 1);
+      EXPECT_NE(plugin.dmCommonGraphics(), nullptr);
+      EXPECT_NE(SettingsText().find("PenSize=7"), std::string::npos) << SettingsText();
+    };
+    static_cast<HeadlessBoardWindow&>(listed.Window()).Run([](TfmPictavo& b) { b.sSBPenColorClick(&b.sSBPenColor); });
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(destroyed, (std::vector<std::u16string>{u"pictavo"}));
+    EXPECT_FALSE(windows.Exists(window));
+    EXPECT_EQ(plugin.dmCommonGraphics() == nullptr, c.freesEngine);
+    EXPECT_TRUE(Requests(50).empty());
+    EXPECT_TRUE(Requests(100).empty());
+    if (!c.stops) plugin.PluginStop();
+    host.requests.clear();
+  }
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ void DialogAnswerer::Poll() {
   for (auto it = pressed_.begin(); it != pressed_.end();) {
     if (!IsWindow(it->window)) {
       it = pressed_.erase(it);
-    } else if (GetTickCount() - it->since > kCloseTimeoutMs) {
+    } else if (!it->leftOpen && GetTickCount() - it->since > kCloseTimeoutMs) {
       Log().Error("dialog " + Quote(TextOf(it->window)) + " did not close on its answer");
       EndDialog(it->window, IDCANCEL);
       it = pressed_.erase(it);
@@ -187,6 +187,10 @@ void DialogAnswerer::Handle(HWND window) {
 // Presses like a user: a button's click, the Escape key, or the close icon.
 void DialogAnswerer::Press(HWND window, const std::wstring& answer) {
   Log().Add("dialog-answer " + Quote(answer));
+  if (answer == L"Open") {
+    for (Pressed& p : pressed_) p.leftOpen |= p.window == window;
+    return;
+  }
   if (answer == L"Escape") {
     HWND focus = GetFocus();
     HWND target = focus && (focus == window || IsChild(window, focus)) ? focus : window;

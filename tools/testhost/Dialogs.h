@@ -11,7 +11,7 @@
 // way the script asks, so nothing ever blocks: a thread timer, which every modal loop
 // dispatches, finds them once they are shown, logs their texts, fills fields and presses
 // a button. A dialog without a queued answer is cancelled, a message box gets its
-// default button.
+// default button; the answer "Open" leaves it open for the plug-in to close.
 class DialogAnswerer {
  public:
   void Install();
@@ -36,6 +36,7 @@ class DialogAnswerer {
   struct Pressed {
     HWND window;
     DWORD since;
+    bool leftOpen = false;  // answered "Open": the plug-in closes it
   };
   std::vector<Pressed> pressed_;
 };

@@ -17,18 +17,22 @@
 void Script::DefineInputCommands() {
   auto& c = commands_;
   // User input through the system, as from the real mouse and keyboard (the cursor moves
-  // with it): mouse down|up|move X Y [right], click X Y [right], dblclick X Y, in the main
+  // with it): mouse down|up|move X Y [right|middle], click X Y [right|middle], dblclick X Y, in the main
   // window's client coordinates; key VK (a virtual-key code); type TEXT.
   auto mouse = [this](Args& a, const std::string& action, size_t at) {
     POINT p{a.Int(at), a.Int(at + 1)};
     ClientToScreen(client_.Main(), &p);
     SetCursorPos(p.x, p.y);
-    bool right = a.Has(at + 2, "right");
+    const bool right = a.Has(at + 2, "right"), middle = a.Has(at + 2, "middle");
     INPUT in{};
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = action == "move"   ? MOUSEEVENTF_MOVE
-                    : action == "down" ? (right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN)
-                    : action == "up"   ? (right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP)
+                    : action == "down" ? (right    ? MOUSEEVENTF_RIGHTDOWN
+                                          : middle ? MOUSEEVENTF_MIDDLEDOWN
+                                                   : MOUSEEVENTF_LEFTDOWN)
+                    : action == "up"   ? (right    ? MOUSEEVENTF_RIGHTUP
+                                          : middle ? MOUSEEVENTF_MIDDLEUP
+                                                   : MOUSEEVENTF_LEFTUP)
                                        : throw ScriptError("mouse: down, up or move, not " + action);
     SendInput(1, &in, sizeof in);
     Pump();

@@ -1,5 +1,5 @@
-// Script commands for drawing together: posts of the own user through the chat, the own
-// drawing played in place of the mouse, and waiting for what other participants do.
+// Script commands for drawing together: posts of the own user through the chat, and
+// waiting for what other participants do.
 #include <windows.h>
 
 #include "ChatClient.h"
@@ -28,23 +28,6 @@ void Script::DefineTogetherCommands() {
   c["post-private"] = [this](Args& a) {
     Log().Add("post-private user=" + Quote(a.Text(1)) + " text=" + Quote(a.Text(2)));
     transport_.PostPrivate(link_.ownName, a.Text(1), a.Text(2));
-  };
-  // draw CHANNEL TEXT, draw-private USER TEXT: the own user's drawing, played in place of
-  // the mouse: the own board draws the message first (as a board commits its own
-  // operation before sending it), then it goes out as the own user's post. The board
-  // draws a received command exactly as the sender's board shows it.
-  c["draw"] = [this](Args& a) {
-    std::wstring channel = a.Text(1), text = a.Text(2);
-    std::wstring local = link_.ownName + L" (local)";
-    Notify(5, PluginLink::ChannelMessage(local, channel, 0, text),
-           "draw sender=" + Quote(local) + " channel=" + Quote(channel) + " text=" + Quote(text));
-    transport_.PostToChannel(link_.ownName, channel, text);
-  };
-  c["draw-private"] = [this](Args& a) {
-    std::wstring user = a.Text(1), text = a.Text(2);
-    Notify(10, PluginLink::PrivateMessage(user, L"local", 0, text),
-           "draw-private user=" + Quote(user) + " text=" + Quote(text));
-    transport_.PostPrivate(link_.ownName, user, text);
   };
   // wait-for log TEXT | file PATH | image PATH [screen] [region X Y W H] [timeout MS]: runs the
   // message loop until a log line after the mark holds TEXT, the file exists, or the
