@@ -43,6 +43,7 @@ set(PICTAVO_FOLDERS
     tests/engine
     tests/protocol
     tests/board
+    tests/convergence
     tests/dialogs
     tests/shell
     tests/headless
@@ -68,6 +69,8 @@ set(PICTAVO_FOLDER_USES_tests/art board art support)
 set(PICTAVO_FOLDER_USES_tests/engine engine support)
 set(PICTAVO_FOLDER_USES_tests/protocol protocol support)
 set(PICTAVO_FOLDER_USES_tests/board board support)
+# Several boards on one simulated channel.
+set(PICTAVO_FOLDER_USES_tests/convergence board support)
 set(PICTAVO_FOLDER_USES_tests/dialogs dialogs support)
 # The plug-in's lifecycle and registry run natively on the headless platform.
 set(PICTAVO_FOLDER_USES_tests/shell shell headless support)

@@ -54,6 +54,12 @@ void TfmPictavo::ApplyPaintMessage(std::u16string_view text, ApplyWay way) {
     TCommandApplier(*this, way).ApplyMessage(text);
     return;
   }
+  // While own operations wait for their echo, someone else's lands before them.
+  const TRect before = iDrawArea.TrackedArea();
+  if (agreedOrder_.Received(text)) Reordered(before);
+}
+
+void TfmPictavo::ApplyReceived(std::u16string_view text) {
   // The working bitmaps of the touched way live as long as the board: they are kept
   // clean, so a small drawing never pays for clearing or allocating a whole picture.
   if (!receivedWork_) receivedWork_.reset(std::make_unique<ReceivedWork>(*this).release());

@@ -117,6 +117,9 @@ void TfmPictavo::ApplyDesign() {
   sCSInticator.Hint = std::u16string(Hints::Indicator);
   sCSInticator.ColorValue = Color32(0x00, 0xFF, 0xFF);
   Slider(sTBAlphaChanel, sPColors, 0, 200, 0, Hints::Transparency);
+  sOutOfStepSign.Parent = &sPColors;
+  sOutOfStepSign.Hint = std::u16string(Hints::OutOfStep);
+  sOutOfStepSign.Visible = false;
 
   iDrawArea.Parent = &sScrollBox;
   iDrawArea.SetBounds(0, 0, PictureWidth, PictureHeight);

@@ -38,6 +38,8 @@ inline constexpr std::u16string_view StampSize =
     u"<b>Размер фигуры</b><br>\r\nИзменяет размер фигуры оставляемой штампом.";
 inline constexpr std::u16string_view FontSize = u"<b>Размер шрифта</b><br>\r\nИзменяет размер текста.";
 inline constexpr std::u16string_view FontName = u"<b>Название шрифта</b><br>\r\nВыбрать название шрифта для текста.";
+inline constexpr std::u16string_view OutOfStep =
+    u"<b>Рисунок расходится</b><br>\r\nВаш рисунок отличается<br>\r\nот рисунка других участников.";
 inline constexpr std::u16string_view Bold = u"<b>Полужирный</b><br>\r\nВыбрать полужирный шрифт.";
 inline constexpr std::u16string_view Italic = u"<b>Курсив</b><br>\r\nВыбрать курсив.";
 inline constexpr std::u16string_view Underline = u"<b>Подчеркнутый</b><br>\r\nПодчеркнуть текст.";

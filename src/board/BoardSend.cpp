@@ -9,11 +9,8 @@
 
 namespace {
 
-// A board without its host link (one that no registry set up) posts nothing.
-void Post(const TfmPictavo& board, const std::u16string& command) {
-  const bool isPrivate = BoardDestination(board.BoardKey).IsPrivate;
-  if (isPrivate ? !board.Poster.PostPrivate : !board.Poster.PostToChannel) return;
-  SendPaintCommand(board.BoardKey, command, board.Poster);
+void Post(TfmPictavo& board, const std::u16string& command) {
+  board.PostOwnCommand(command);
 }
 
 // A byte field of the board's state; the values are small by nature, and one out of range
@@ -100,4 +97,16 @@ void TfmPictavo::SendText(const TFont32& font, const std::u16string& text, std::
 
 void TfmPictavo::SendClear() {
   Post(*this, EncodeCommand(TControlCommand::Clear));
+}
+
+void TfmPictavo::PostOwnCommand(const std::u16string& command) {
+  // A board without its host link (one that no registry set up) posts nothing.
+  const bool isPrivate = BoardDestination(BoardKey).IsPrivate;
+  if (isPrivate ? !Poster.PostPrivate : !Poster.PostToChannel) return;
+  // Some tools post before they commit: the checkpoint is then taken here.
+  BeforeOwnOperation();
+  std::u16string payload = command;
+  if (const std::optional<TStateCheck> check = agreedOrder_.CheckForPost()) payload += u"\t" + check->Element();
+  SendPaintCommand(BoardKey, payload, Poster);
+  agreedOrder_.Posted(WrapPaintCommand(payload));
 }

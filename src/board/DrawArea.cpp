@@ -56,9 +56,10 @@ void TDrawArea::Changed() {
 }
 
 void TDrawArea::Changed(const TRect& area) {
-  if (updateCount_ != 0) return;
   const TRect r = Intersect(area, Picture.BoundsRect());
   if (r.IsEmpty()) return;
+  tracked_ = Union(tracked_, r);
+  if (updateCount_ != 0) return;
   ++changeCount_;
   changedArea_ = Union(changedArea_, r);
 }

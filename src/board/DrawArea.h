@@ -54,6 +54,10 @@ class TDrawArea : public TControl {
   std::uint32_t ChangeCount() const { return changeCount_; }
   // What changed since the last call, clipped to the picture (empty: nothing).
   TRect TakeChangedArea();
+  // Everything Changed since StartTracking, whoever took it: outside it the picture shows
+  // what it showed then.
+  void StartTracking() { tracked_ = {}; }
+  TRect TrackedArea() const { return tracked_; }
 
  private:
   // Composes all of dst, whose pixel (0, 0) is picture pixel `origin`; dst lies inside
@@ -63,4 +67,5 @@ class TDrawArea : public TControl {
   std::int32_t updateCount_ = 0;
   std::uint32_t changeCount_ = 0;
   TRect changedArea_;
+  TRect tracked_;
 };

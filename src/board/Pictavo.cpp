@@ -286,17 +286,18 @@ std::int32_t TfmPictavo::CurrentShape() const {
 
 void TfmPictavo::UpdateTimerTimer() {
   History->UpdateTimerTimer(sSBUndo.Enabled, sSBRedo.Enabled);
+  sOutOfStepSign.Visible = OutOfStep();
 }
 
 void TfmPictavo::Undo(bool send) {
   // The own undo (sent) takes back the newest operation as the board shows it once
   // everything received before it is in; a received one is a step of that work.
-  if (send) FinishReceived();
+  if (send) BeforeOwnOperation();
   iDrawArea.Changed(History->Undo(send));
 }
 
 void TfmPictavo::Redo(bool send) {
-  if (send) FinishReceived();
+  if (send) BeforeOwnOperation();
   iDrawArea.Changed(History->Redo(send));
 }
 
@@ -311,11 +312,11 @@ void TfmPictavo::sSBRedoClick(const TComponent*) {
 }
 
 void TfmPictavo::CommitPreview() {
-  FinishReceived();
   // The operation keeps the alpha it was drawn with (clearing draws at 255). Outside
   // previewDirty_ the preview is transparent and the mask black, so only that much of
   // them is merged and cleaned.
   const TRect operation = previewDirty_.Dst;
+  BeforeOwnOperation();
   History->Commit(previewBitmap_, previewBitmap_.MasterAlpha, operation);
   MaskBitmap->FillRect(previewDirty_.Mask, clBlack32);
   previewDirty_ = {};
@@ -349,10 +350,7 @@ void TfmPictavo::CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha)
 }
 
 void TfmPictavo::SendUndoRedo(bool isUndo) {
-  // A board without its host link posts nothing.
-  const bool isPrivate = BoardDestination(BoardKey).IsPrivate;
-  if (isPrivate ? !Poster.PostPrivate : !Poster.PostToChannel) return;
-  SendPaintCommand(BoardKey, EncodeCommand(isUndo ? TControlCommand::Undo : TControlCommand::Redo), Poster);
+  PostOwnCommand(EncodeCommand(isUndo ? TControlCommand::Undo : TControlCommand::Redo));
 }
 
 void TfmPictavo::sTBPenSizeChange() {

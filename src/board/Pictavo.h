@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board/AgreedOrder.h"
 #include "board/BoardServices.h"
 #include "board/Controls.h"
 #include "board/DrawArea.h"
@@ -82,6 +83,9 @@ class TfmPictavo : public TForm {
   TTimerComponent UpdateTimer{u"UpdateTimer"};
   TSpeedButton sSBStampImage{u"sSBStampImage"};
   THintManager sHintManager1{u"sHintManager1"};
+  // On the colour bar after the transparency while the board is out of step with the
+  // others (OutOfStep), with a hint that says so.
+  TControl sOutOfStepSign{u"sOutOfStepSign"};
 
   // Every component above in declaration order.
   std::vector<TComponent*> Components();
@@ -290,6 +294,24 @@ class TfmPictavo : public TForm {
   // The text untrimmed, in font's style, name and size; a blank text sends nothing.
   void SendText(const TFont32& font, const std::u16string& text, std::int32_t x, std::int32_t y);
   void SendClear();
+  // Posts one command of an own operation, wrapped, to this board's channel or partner
+  // (nothing without the host link), and keeps it until its echo confirms its place.
+  void PostOwnCommand(const std::u16string& command);
+  // The echo of an own post (the host relays the own channel posts back in the order the
+  // server relays them): it confirms where the own operation fell among the others'.
+  void OwnPaintMessageEchoed(std::u16string_view text);
+  // Own posts whose echo has not come yet.
+  std::size_t UnconfirmedPosts() const { return agreedOrder_.Unconfirmed(); }
+  // A message landed where this board's state differed from its sender's.
+  bool OutOfStep() const { return agreedOrder_.OutOfStep(); }
+  // A message of the relay bot: drawn like any other, but from outside the channel's order.
+  // One that begins with the re-sync element first makes the board blank again, in step.
+  void ApplyRelayMessage(std::u16string_view text);
+  // True once each time the board fell out of step: its history should be asked for.
+  bool TakeResyncRequest() { return agreedOrder_.TakeResyncRequest(); }
+  // A hash of the picture as shown without the preview, UndoCount and the redo entries:
+  // equal on boards in the same state.
+  std::uint32_t ShownStateHash();
 
   // ---- Input of the drawing area and the form (DrawAreaInput.cpp) --------------------
   // The views turn the user's input into these; each hands it to the active tool (Tools),
@@ -345,6 +367,15 @@ class TfmPictavo : public TForm {
     void operator()(ReceivedWork* work) const;
   };
   std::unique_ptr<ReceivedWork, ReceivedWorkDeleter> receivedWork_;
+  // A received message applied where it arrives, by the touched way.
+  void ApplyReceived(std::u16string_view text);
+  // The checkpoint before an own operation, and where the picture changes from then on.
+  void BeforeOwnOperation();
+  // After the order applied messages again: all that may differ from before.
+  void Reordered(const TRect& changedBefore);
+  TAgreedOrder::TBoardLink AgreedOrderLink();
+  TAgreedOrder agreedOrder_{AgreedOrderLink()};
+  TBitmap32 hashScratch_;
 
  public:
   // ---- End of received drawings ---------------------------------------------------------

@@ -39,6 +39,7 @@ void TfmPictavo::LayoutBars() {
     PlaceToolControl(*c, x, 1, 2);
   x = sCSInticator.Left;
   PlaceToolControl(sTBAlphaChanel, x, 1, 2);
+  sOutOfStepSign.SetBounds(x + 2, 4, 20, 20);
 }
 
 void TfmPictavo::AlignControls() {

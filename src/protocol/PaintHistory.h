@@ -63,6 +63,21 @@ class TPaintHistory {
   // pixels exactly 0 where the oldest layer's operation had touched.
   void Commit(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched);
 
+  // All that undo, redo and the next commits depend on, with the picture under the layers:
+  // what a board goes back to when it applies operations again in another order.
+  struct TState {
+    TBitmap32 Picture;
+    std::array<TBitmap32, kLayerCount> Layers;
+    std::array<TRect, kLayerCount> Touched{};
+    std::vector<TBitmap32> Redo;
+    std::vector<TRect> RedoTouched;
+    std::int32_t UndoCount = 0;
+  };
+  // Copies into state, reusing what it holds; RestoreState puts it all back. The layers'
+  // bitmap objects stay the same, so whoever shows them shows the restored pixels.
+  void SaveState(TState& state) const;
+  void RestoreState(const TState& state);
+
   // The 100 ms timer's handler: the undo and redo buttons' enabled state.
   void UpdateTimerTimer(bool& undoEnabled, bool& redoEnabled) const;
 

@@ -118,11 +118,18 @@ bool Plugin::IsRelaySender(const std::u16string& key, const std::u16string& addr
 }
 
 void Plugin::ChannelMessage(const ChannelMessageEvent& event) {
-  // The own drawings were drawn when they were made.
-  if (event.sender == ownUserName_) return;
   ListedBoard* board = FindBoard(ChannelBoardKey(event.channel));
   if (board == nullptr || event.kind != PlainMessageKind) return;
-  board->Form().ApplyPaintMessage(event.text);
+  // The own drawings were drawn when they were made: their echo only shows where they fell.
+  if (event.sender == ownUserName_)
+    board->Form().OwnPaintMessageEchoed(event.text);
+  else
+    board->Form().ApplyPaintMessage(event.text);
+  // A board out of step asks the relay bot for the channel's history, once.
+  if (board->Form().TakeResyncRequest()) {
+    using namespace GeneralSettings;
+    host_.PostPrivate(settingsFile_->ReadString(Section, PaintPrompterName, PaintPrompterNameDefault), kResyncRequest);
+  }
 }
 
 void Plugin::PrivateMessage(const PrivateMessageEvent& event) {
@@ -140,7 +147,11 @@ void Plugin::PrivateMessage(const PrivateMessageEvent& event) {
     MakeRoomForUnseenBoard();
     board = OpenBoard(key, 0);
   }
-  if (board != nullptr) board->Form().ApplyPaintMessage(event.text);
+  if (board == nullptr) return;
+  if (relay)
+    board->Form().ApplyRelayMessage(event.text);
+  else
+    board->Form().ApplyPaintMessage(event.text);
 }
 
 void Plugin::ChannelJoined(const std::u16string& channel) {

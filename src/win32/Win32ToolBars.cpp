@@ -16,6 +16,7 @@ namespace {
 
 constexpr wchar_t kPaletteClass[] = L"PictavoPalette";
 constexpr wchar_t kIndicatorClass[] = L"PictavoIndicator";
+constexpr wchar_t kSignClass[] = L"PictavoSign";
 constexpr UINT_PTR kHoverTimer = 0x5049;
 constexpr UINT kHoverTickMs = 50;
 
@@ -40,7 +41,7 @@ void RegisterPanelClasses() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  for (const wchar_t* name : {kPaletteClass, kIndicatorClass}) RegisterOwnClass(name, PanelProc);
+  for (const wchar_t* name : {kPaletteClass, kIndicatorClass, kSignClass}) RegisterOwnClass(name, PanelProc);
 }
 
 COLORREF ToColorRef(TColor32 c) {
@@ -74,6 +75,7 @@ Win32ToolBars::Win32ToolBars(HWND tools, HWND colors, TfmPictavo& board, std::fu
   Add(b.sColorsPanel, Kind::Palette, colors);
   Add(b.sCSInticator, Kind::Indicator, colors);
   Add(b.sTBAlphaChanel, Kind::Track, colors);
+  Add(b.sOutOfStepSign, Kind::Sign, colors);
   timerWindow_ = tools;
   SetTimer(timerWindow_, kHoverTimer, kHoverTickMs, nullptr);
   Sync();
@@ -83,7 +85,8 @@ Win32ToolBars::~Win32ToolBars() {
   KillTimer(timerWindow_, kHoverTimer);
   // The windows may outlive this object for a moment: they must not find it.
   for (const Entry& e : entries_)
-    if (e.kind == Kind::Palette || e.kind == Kind::Indicator) SetWindowLongPtrW(e.window, GWLP_USERDATA, 0);
+    if (e.kind == Kind::Palette || e.kind == Kind::Indicator || e.kind == Kind::Sign)
+      SetWindowLongPtrW(e.window, GWLP_USERDATA, 0);
 }
 
 void Win32ToolBars::Add(TControl& model, Kind kind, HWND parent) {
@@ -109,6 +112,9 @@ void Win32ToolBars::Add(TControl& model, Kind kind, HWND parent) {
     }
     case Kind::Palette:
       w = Create(kPaletteClass, 0, parent, this);
+      break;
+    case Kind::Sign:
+      w = Create(kSignClass, 0, parent, this);
       break;
     case Kind::Indicator:
       w = Create(kIndicatorClass, 0, parent, this);
@@ -170,6 +176,7 @@ void Win32ToolBars::Sync() {
         break;
       }
       case Kind::Palette:
+      case Kind::Sign:
         break;
     }
     if (redraw) InvalidateRect(e.window, nullptr, TRUE);
@@ -293,6 +300,8 @@ LRESULT Win32ToolBars::PanelMessage(HWND window, UINT message, WPARAM wParam, LP
     case WM_PAINT:
       if (e->kind == Kind::Palette)
         PaintPalette(window);
+      else if (e->kind == Kind::Sign)
+        PaintSign(window);
       else
         PaintIndicator(window);
       return 0;
@@ -307,7 +316,7 @@ LRESULT Win32ToolBars::PanelMessage(HWND window, UINT message, WPARAM wParam, LP
         board_.sColorsPanelMouseDown(button, {}, x, y);
         // Then the panel selects the cell under the mouse, which reports the change.
         board_.sColorsPanel.SetItemIndex(board_.sColorsPanel.CellAt(x, y));
-      } else {
+      } else if (e->kind == Kind::Indicator) {
         board_.sCSInticatorMouseDown(button, {}, x, y);
       }
       changed_();
@@ -342,6 +351,28 @@ void Win32ToolBars::PaintIndicator(HWND window) {
   HBRUSH brush = CreateSolidBrush(ToColorRef(board_.sCSInticator.ColorValue));
   FillRect(dc, &r, brush);
   DeleteObject(brush);
+  EndPaint(window, &ps);
+}
+
+// A red disc with a white exclamation mark.
+void Win32ToolBars::PaintSign(HWND window) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  RECT r;
+  GetClientRect(window, &r);
+  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+  HBRUSH red = CreateSolidBrush(RGB(0xD0, 0x30, 0x30));
+  HGDIOBJ oldBrush = SelectObject(dc, red);
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+  Ellipse(dc, r.left + 1, r.top + 1, r.right, r.bottom);
+  const LONG cx = (r.left + r.right) / 2;
+  const RECT bar{cx - 1, r.top + 4, cx + 2, r.bottom - 9};
+  const RECT dot{cx - 1, r.bottom - 7, cx + 2, r.bottom - 4};
+  FillRect(dc, &bar, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  FillRect(dc, &dot, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SelectObject(dc, oldPen);
+  SelectObject(dc, oldBrush);
+  DeleteObject(red);
   EndPaint(window, &ps);
 }
 

@@ -35,7 +35,7 @@ class Win32ToolBars {
   LRESULT PanelMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
-  enum class Kind { Button, Track, Combo, Palette, Indicator };
+  enum class Kind { Button, Track, Combo, Palette, Indicator, Sign };
   struct Entry {
     TControl* model;
     HWND window;
@@ -54,6 +54,7 @@ class Win32ToolBars {
   void DrawButton(const DRAWITEMSTRUCT& item, const TSpeedButton& button);
   void PaintPalette(HWND window);
   void PaintIndicator(HWND window);
+  void PaintSign(HWND window);
   // Every tick: the hint of the control under the mouse after the hover time, none while
   // a button is held or once one was pressed there, until the mouse leaves the control.
   void HoverTick();

@@ -6,6 +6,7 @@
 #include "protocol/FontList.h"
 #include "protocol/MergeLayer.h"
 #include "support/BoardFakes.h"
+#include "support/StateCheck.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ TEST_F(BoardModel, CommittedOperationsMoveThroughTheHistoryLayers) {
   std::vector<std::u16string> posted;
   b.Poster.PostToChannel = [&](std::u16string_view channel, std::u16string_view text) {
     posted.emplace_back(channel);
-    posted.back().append(u" ").append(text);
+    posted.back().append(u" ").append(WithoutStateCheck(text));
   };
   b.sTBAlphaChanel.SetPosition(55);  // alpha 200
   b.PreviewBitmap().FillRect({0, 0, 10, 10}, Color32(255, 0, 0));

@@ -8,6 +8,7 @@
 #include "protocol/PaintMessage.h"
 #include "support/BoardFakes.h"
 #include "support/ImageCompare.h"
+#include "support/StateCheck.h"
 #include "support/TextTestSupport.h"
 
 namespace {
@@ -24,10 +25,10 @@ class BoardSend : public BoxTextBoardTest {
   std::unique_ptr<TfmPictavo> Board(const std::u16string& key) {
     auto board = NewBoard(key);
     board->Poster.PostToChannel = [this](std::u16string_view channel, std::u16string_view text) {
-      posts.push_back(u"channel " + std::u16string(channel) + u": " + std::u16string(text));
+      posts.push_back(u"channel " + std::u16string(channel) + u": " + WithoutStateCheck(text));
     };
     board->Poster.PostPrivate = [this](std::u16string_view user, std::u16string_view text) {
-      posts.push_back(u"private " + std::u16string(user) + u": " + std::u16string(text));
+      posts.push_back(u"private " + std::u16string(user) + u": " + WithoutStateCheck(text));
     };
     return board;
   }

@@ -294,7 +294,11 @@ TEST_F(Drawing, EveryChangeOfTheShownPictureLiesInTheAreaTheBoardReports) {
        },
        100 * 50},
       {"the transparency during the drag", [](TfmPictavo& b) { b.sTBAlphaChanel.SetPosition(80); }, 100 * 50},
-      {"release: the final drawing and the commit", [](TfmPictavo& b) { b.iDrawAreaMouseUp(kLeft, {}, 180, 90); },
+      {"release: the final drawing and the commit, its post echoed by the host",
+       [this](TfmPictavo& b) {
+         b.iDrawAreaMouseUp(kLeft, {}, 180, 90);
+         b.OwnPaintMessageEchoed(sent.back());
+       },
        100 * 50},
       {"a received dot", [](TfmPictavo& b) { Receive(b, u"PFF00000005ТАРА"); }, 20 * 20},
       {"a received fill inside the ring", [](TfmPictavo& b) { Receive(b, u"FFF0000FFМРЙМ"); }, 401 * 301},

@@ -68,6 +68,8 @@ endforeach()
 foreach(scenario draw_pencil draw_tools draw_edit draw_each_tool)
   pictavo_e2e(${scenario} Pictavo)
 endforeach()
+# A board out of step with the others: the sign on the colour bar and its hint.
+pictavo_e2e(board_out_of_step Pictavo --screenshot ${CMAKE_CURRENT_BINARY_DIR}/out-of-step)
 
 # Several participants over a real IRC server (InspIRCd on loopback, started and stopped by
 # run-together.sh), with the relay bot of the native build: each scenario folder holds one
@@ -87,5 +89,7 @@ function(pictavo_together name scenario)
 endfunction()
 pictavo_together(together draw)
 pictavo_together(together_linked draw --servers 2)
+# Three participants drawing at the same moments end with the same picture.
+pictavo_together(together_converge converge --flood demo)
 # What ./run.sh --together shows, with the flood limits of a public network.
 pictavo_together(together_demo demo --flood demo -- --screenshot ${CMAKE_CURRENT_BINARY_DIR}/together.png)

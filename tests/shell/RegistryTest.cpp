@@ -161,6 +161,37 @@ TEST_F(Registry, ChannelMessagesReachTheBoardUnlessTheyAreTheOwnOrNotPlain) {
   EXPECT_GT(boardWindows.pictureRepaints, 0);
 }
 
+TEST_F(Registry, TheEchoOfTheOwnPostConfirmsItOnTheBoard) {
+  Start();
+  Join(u"pictavo");
+  ChannelMsg(u"pictavo", u"bob", kDrawing);
+  TfmPictavo& board = *Board(u"pictavo");
+  const std::u16string posted = u"[url=UNDO\t" + TStateCheck{1, board.ShownStateHash()}.Element() + u"]paint[/url]";
+  board.Undo(true);
+  ASSERT_EQ(Requests(50), (std::vector<std::vector<std::uint8_t>>{HostBytes({u"pictavo", 0, posted.c_str()})}));
+  EXPECT_EQ(board.UnconfirmedPosts(), 1u);
+  ChannelMsg(u"pictavo", u"Alice", u"[url=UNDO]paint[/url]");  // someone else's undo
+  ChannelMsg(u"pictavo", u"alice", u"[url=REDO]paint[/url]");  // not what was posted
+  EXPECT_EQ(board.UnconfirmedPosts(), 1u);
+  ChannelMsg(u"pictavo", u"alice", posted.c_str());
+  EXPECT_EQ(board.UnconfirmedPosts(), 0u);
+  // The other undo came first: the own one found nothing left to take back.
+  EXPECT_EQ(Drawn(u"pictavo"), 0);
+  EXPECT_EQ(board.lRedo().size(), 1u);
+}
+
+TEST_F(Registry, ABoardOutOfStepAsksTheRelayBotForTheHistoryOnce) {
+  Start();
+  Join(u"pictavo");
+  // bob had five drawing messages more on his board than this one ever got.
+  for (int i = 0; i < 2; ++i) ChannelMsg(u"pictavo", u"bob", u"[url=PFF00000005АКАФБИАФ\tK00000005]paint[/url]");
+  EXPECT_TRUE(Board(u"pictavo")->OutOfStep());
+  EXPECT_EQ(Requests(63), (std::vector<std::vector<std::uint8_t>>{HostBytes({u"VozevAzu", 0, u"PICTAVO RESEND"})}));
+  PrivateMsg(u"VozevAzu", u"", u"[url=KBLANK\tPFF00000005АКАФБИАФ]paint[/url]");
+  EXPECT_FALSE(Board(u"pictavo")->OutOfStep());
+  EXPECT_EQ(Drawn(u"pictavo"), 1);
+}
+
 TEST_F(Registry, APrivateDrawingFromANewUserOpensAHiddenBoardThatShowsWithItsTab) {
   Start();
   Join(u"pictavo");
@@ -309,10 +340,15 @@ TEST_F(Registry, AChannelNamedLikeAPrivateKeyHasABoardAndASectionOfItsOwn) {
   ChannelMsg(u"&bob", u"carol", kDrawing);
   EXPECT_EQ(Drawn(u"& &bob"), 1);
   EXPECT_EQ(Drawn(u"&bob"), 1);
+  // Each undo goes with the state check of its board.
+  const auto undo = [](TfmPictavo& b) {
+    return u"[url=UNDO\t" + TStateCheck{1, b.ShownStateHash()}.Element() + u"]paint[/url]";
+  };
+  const std::u16string channelUndo = undo(channel), conversationUndo = undo(conversation);
   channel.Undo(true);
   conversation.Undo(true);
-  EXPECT_EQ(Requests(50), (std::vector<std::vector<std::uint8_t>>{HostBytes({u"&bob", 0, u"[url=UNDO]paint[/url]"})}));
-  EXPECT_EQ(Requests(63), (std::vector<std::vector<std::uint8_t>>{HostBytes({u"bob", 0, u"[url=UNDO]paint[/url]"})}));
+  EXPECT_EQ(Requests(50), (std::vector<std::vector<std::uint8_t>>{HostBytes({u"&bob", 0, channelUndo.c_str()})}));
+  EXPECT_EQ(Requests(63), (std::vector<std::vector<std::uint8_t>>{HostBytes({u"bob", 0, conversationUndo.c_str()})}));
   EXPECT_EQ(plugin.PaintMenuOpening(PaintMenu::HostFirstCommand, false), Plugin::PaintMenuAction::None)
       << "the channel's chat view has its board";
 

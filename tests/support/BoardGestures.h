@@ -9,6 +9,7 @@
 
 #include "protocol/PaintMessage.h"
 #include "support/BoardFakes.h"
+#include "support/StateCheck.h"
 
 namespace gestures {
 
@@ -90,11 +91,14 @@ class DrawingBoardTest : public BoxTextBoardTest {
     settings.values.clear();
     auto board = NewBoard(u"#room");
     board->Poster.PostToChannel = [this](std::u16string_view, std::u16string_view text) {
-      const std::optional<std::u16string_view> command = PaintPayload(text);
-      posts.emplace_back(command ? *command : u"not a drawing: " + std::u16string(text));
+      sent.emplace_back(text);
+      // The command, without the state check the board adds after it.
+      const std::u16string message = WithoutStateCheck(text);
+      const std::optional<std::u16string_view> command = PaintPayload(message);
+      posts.emplace_back(command ? *command : u"not a drawing: " + message);
     };
     board->Poster.PostPrivate = [this](std::u16string_view, std::u16string_view text) {
-      posts.push_back(u"private " + std::u16string(text));
+      posts.push_back(u"private " + WithoutStateCheck(text));
     };
     WorkedState(*board);
     // Shown in a panel with room for the bars: its controls can take the focus.
@@ -106,6 +110,7 @@ class DrawingBoardTest : public BoxTextBoardTest {
   static void Receive(TfmPictavo& b, const std::u16string& command) { b.ApplyPaintMessage(WrapPaintCommand(command)); }
 
   std::vector<std::u16string> posts;
+  std::vector<std::u16string> sent;  // the whole messages, as the host got them
 };
 
 }  // namespace gestures

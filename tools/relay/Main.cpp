@@ -137,6 +137,10 @@ class RelayBot {
     } else if (m->Command == "PRIVMSG" && !self && chat::SameIrcName(m->Param(0), channel) &&
                !chat::CtcpOf(m->Param(1))) {
       reassembler_.Feed(from, channel, m->Param(1), std::uint64_t(MsSince(start_)));
+    } else if (m->Command == "PRIVMSG" && !self && chat::SameIrcName(m->Param(0), nick_) &&
+               m->Param(1) == Utf16ToUtf8(std::u16string(kResyncRequest))) {
+      // A board out of step: the history again, from blank.
+      CatchUp(from, true);
     }
   }
 
@@ -154,15 +158,25 @@ class RelayBot {
     if (history_.EventCount() > 50000) history_.Compact();
   }
 
-  void CatchUp(const std::string& user) {
-    if (history_.Empty()) {
+  // The picture so far for user; fromBlank: its board is to start from blank first (our
+  // copies do, older ones draw the history over what they show).
+  void CatchUp(const std::string& user, bool fromBlank = false) {
+    if (history_.Empty() && !fromBlank) {
       Note(user + " joined; nothing drawn yet");
       return;
     }
     const auto started = Clock::now();
     const std::size_t budget = chat::PrivmsgTextBudget(nick_, user);
-    const TCatchUp c = BuildCatchUp(history_, *board_, graphics_, o_.maxMessage);
+    TCatchUp c = history_.Empty() ? TCatchUp{} : BuildCatchUp(history_, *board_, graphics_, o_.maxMessage);
     if (!c.Problem.empty()) Note(c.Problem + "; sending it " + c.Way);
+    if (fromBlank) {
+      const std::u16string first = std::u16string(kResyncElement);
+      if (c.Messages.empty())
+        c.Messages.push_back(WrapPaintCommand(first));
+      else
+        c.Messages.front().insert(std::u16string(u"[url=").size(), first + u"\t");
+      Note("re-sync for " + user);
+    }
     std::size_t lines = 0, bytes = 0;
     for (const std::u16string& message : c.Messages) {
       const auto parts = chat::FrameMessage(Utf16ToUtf8(message), nextId_++, budget);

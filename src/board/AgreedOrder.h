@@ -1,0 +1,122 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "protocol/PaintHistory.h"
+
+// What a drawing message says of the sender's board just before its operation: how many
+// drawing messages it had applied since the last clearing, and a hash of what it showed
+// (none once a text lies on the board, text depending on the machine's fonts). It travels
+// as an element of a code older copies ignore: "K", the count and the hash in 8
+// upper-case hexadecimal digits each, or the count alone.
+struct TStateCheck {
+  std::uint32_t Count = 0;
+  std::optional<std::uint32_t> Hash;
+
+  std::u16string Element() const;
+  // The check element of a message (its last element), if it has one that reads.
+  static std::optional<TStateCheck> Of(std::u16string_view text);
+};
+
+// The order a channel board keeps: the order in which the server relays the channel's
+// messages, the own posts where their echo shows they fell. The own operations are shown
+// the moment they are made; until its echo confirms a post, the board keeps a checkpoint of
+// its state before the first unconfirmed one and the posts' texts, so that a message of
+// someone else that lands before them can be applied in its place and the own ones again
+// after it. Messages that carry a check are compared with the board's own state where
+// they land. docs/AgreedOrder.md tells the whole story.
+class TAgreedOrder {
+ public:
+  struct TBoardLink {
+    // Applies a whole message to the board as a received one; large ones may be left
+    // waiting, to be applied in slices later.
+    std::function<void(std::u16string_view text)> Apply;
+    // Applies all that waits now.
+    std::function<void()> Finish;
+    // Something applied is still waiting.
+    std::function<bool()> Pending;
+    // The board's picture as shown without the preview, UndoCount and redo entries.
+    std::function<std::uint32_t()> Hash;
+    std::function<TPaintHistory&()> History;
+  };
+  // Own posts waiting for their echo at most; past that the board keeps what it shows.
+  static constexpr std::size_t kMaxUnconfirmed = 32;
+  // Messages after a clearing that are not checked: one sent before the clearing may
+  // still land among them.
+  static constexpr std::uint32_t kAfterClearing = 16;
+
+  explicit TAgreedOrder(TBoardLink link) : link_(std::move(link)) {}
+
+  // Before the board commits or undoes an own operation: the checkpoint, unless one is
+  // kept already. True when it was taken now.
+  bool BeforeOwnOperation();
+  // The check to send with the next own post, when the board knows where it stands: its
+  // state before the operation is the confirmed one.
+  std::optional<TStateCheck> CheckForPost() const;
+  // The text the board posted for that operation.
+  void Posted(std::u16string text);
+  // Someone else's message, applied in its place: before the unconfirmed own posts, which
+  // are applied again after it. True when that happened (the board changed anywhere).
+  bool Received(std::u16string_view text);
+  // The echo of an own post. True when the board had to apply posts again (a post before
+  // it was lost); an echo that matches no unconfirmed post changes nothing.
+  bool Echoed(std::u16string_view text);
+  // The board was drawn from outside the channel's order (a catch-up): until the next
+  // clearing it cannot say where it stands.
+  void LosePosition() { known_ = false; }
+  // The board starts again from blank, at the beginning of the channel's order.
+  void Reset();
+
+  std::size_t Unconfirmed() const { return unconfirmed_.size(); }
+  // False once the board gave up waiting without ever seeing an echo: its host gives none.
+  bool Tracking() const { return !off_; }
+  // A message landed where the board's state differs from its sender's.
+  bool OutOfStep() const { return outOfStep_; }
+  // True once for each time the board fell out of step: the time to ask for the history.
+  bool TakeResyncRequest() {
+    if (!outOfStep_ || resyncAsked_) return false;
+    return resyncAsked_ = true;
+  }
+
+ private:
+  // Where the board stands in the order: saved and restored with the checkpoint.
+  struct TPosition {
+    std::uint32_t Count = 0;  // drawing messages since the last clearing
+    bool Text = false;        // a text drawn since the last clearing
+    bool Cleared = false;     // the count began at a clearing (else when the board began)
+    std::uint32_t Hash = 0;   // what the board showed (at the checkpoint)
+  };
+  // Back to the checkpoint; the confirmed posts and arriving (when not empty) applied and
+  // kept as the new checkpoint; then the unconfirmed posts applied again.
+  void Reapply(std::u16string_view arriving);
+  // Compares a message of someone else with the board's state just before it.
+  void Check(std::u16string_view text);
+  void Apply(std::u16string_view text);
+  // Counts a drawing message into the position.
+  void Count(std::u16string_view text);
+  void Forget();
+
+  TBoardLink link_;
+  TPaintHistory::TState checkpoint_;
+  TPosition checkpointPosition_;
+  bool hasCheckpoint_ = false;
+  std::vector<std::u16string> confirmed_;  // own posts confirmed since the checkpoint
+  std::deque<std::u16string> unconfirmed_;
+  TPosition position_;
+  bool known_ = true;
+  bool echoSeen_ = false;
+  bool off_ = false;
+  bool outOfStep_ = false;
+  bool resyncAsked_ = false;
+};
+
+// The relay bot's re-sent history begins with this element: the board starts from blank.
+inline constexpr std::u16string_view kResyncElement = u"KBLANK";
+// What a board that fell out of step sends the relay bot privately to get the history again.
+inline constexpr std::u16string_view kResyncRequest = u"PICTAVO RESEND";

@@ -1,0 +1,73 @@
+// The board's side of the agreed order: echoes, re-orders, the state hash.
+#include <cstdint>
+
+#include "board/Pictavo.h"
+
+namespace {
+
+// FNV-1a taking a 32-bit word at a time.
+constexpr std::uint32_t kFnvOffset = 2166136261u, kFnvPrime = 16777619u;
+
+std::uint32_t Mix(std::uint32_t hash, std::uint32_t word) {
+  return (hash ^ word) * kFnvPrime;
+}
+
+}  // namespace
+
+TAgreedOrder::TBoardLink TfmPictavo::AgreedOrderLink() {
+  return {[this](std::u16string_view text) { ApplyReceived(text); }, [this] { FinishReceived(); },
+          [this] { return ReceivingPending(); }, [this] { return ShownStateHash(); },
+          [this]() -> TPaintHistory& { return *History; }};
+}
+
+void TfmPictavo::OwnPaintMessageEchoed(std::u16string_view text) {
+  const TRect before = iDrawArea.TrackedArea();
+  if (agreedOrder_.Echoed(text)) Reordered(before);
+}
+
+void TfmPictavo::ApplyRelayMessage(std::u16string_view text) {
+  const std::optional<std::u16string_view> payload = PaintPayload(text);
+  if (payload && payload->substr(0, payload->find(u'\t')) == kResyncElement) {
+    // A blank board: white picture, empty layers, nothing to redo, nothing to undo.
+    TPaintHistory::TState blank;
+    blank.Picture.SetSize(Picture().Width(), Picture().Height(), clWhite32);
+    for (TBitmap32& layer : blank.Layers) {
+      layer.SetSize(Picture().Width(), Picture().Height(), clTransparent32);
+      layer.DrawMode = TDrawMode::dmBlend;
+    }
+    // What still waits was received before the history that replaces it.
+    FinishReceived();
+    History->RestoreState(blank);
+    agreedOrder_.Reset();
+    sOutOfStepSign.Visible = false;
+    iDrawArea.Changed();
+  }
+  agreedOrder_.LosePosition();
+  ApplyPaintMessage(text);
+}
+
+void TfmPictavo::BeforeOwnOperation() {
+  // An own operation lands after everything received before it.
+  FinishReceived();
+  if (agreedOrder_.BeforeOwnOperation()) iDrawArea.StartTracking();
+}
+
+void TfmPictavo::Reordered(const TRect& changedBefore) {
+  // Going back to the checkpoint undid what changed since; applying again reported its own.
+  iDrawArea.Changed(changedBefore);
+}
+
+std::uint32_t TfmPictavo::ShownStateHash() {
+  TPictureLayer& preview = PreviewLayer();
+  const bool previewVisible = preview.Visible;
+  preview.Visible = false;
+  if (hashScratch_.Width() != Picture().Width() || hashScratch_.Height() != Picture().Height())
+    hashScratch_.SetSize(Picture().Width(), Picture().Height());
+  ComposePicture(hashScratch_, hashScratch_.BoundsRect());
+  preview.Visible = previewVisible;
+  std::uint32_t hash = kFnvOffset;
+  for (std::int32_t y = 0; y < hashScratch_.Height(); ++y)
+    for (const TColor32 p : hashScratch_.Row(y)) hash = Mix(hash, AlphaComponent(p) == 0 ? 0 : p);
+  hash = Mix(hash, std::uint32_t(UndoCount()));
+  return Mix(hash, std::uint32_t(lRedo().size()));
+}
