@@ -35,7 +35,7 @@ TRect TdmCommonGraphics::FloodFill(std::int32_t x, std::int32_t y, std::int32_t 
 }
 
 TRect TdmCommonGraphics::FloodFill(std::int32_t x, std::int32_t y, std::int32_t tolerance, const TBitmap32& composite,
-                                   TBitmap32& dst, const TTexture& source) {
+                                   TBitmap32& dst, const TTexture& source, const TRect* dstTransparentOutside) {
   TRect touched;
   Guarded(u"TdmCommonGraphics.FloodFill()", [&] {
     TFillWork& work = Work();
@@ -56,7 +56,7 @@ TRect TdmCommonGraphics::FloodFill(std::int32_t x, std::int32_t y, std::int32_t 
     } restore{work};
     FillSpans(work.mask, work.spans, clWhite32);
     work.mask.Changed();
-    FillOutside(dst, touched, clTransparent32);
+    ClearOutside(dst, touched, clTransparent32, dstTransparentOutside);
     PaintThroughMask(dst, work.mask, source, touched);
   });
   return touched;
