@@ -177,6 +177,9 @@ void Win32BoardWindow::MirrorScrollBars() {
   if (board_ == nullptr || scroll_ == nullptr) return;
   const TControlScrollBar& h = board_->sScrollBox.HorzScrollBar;
   const TControlScrollBar& v = board_->sScrollBox.VertScrollBar;
+  const TMirroredBars now{h.Visible, v.Visible, h.Range, h.Page, h.Position, v.Range, v.Page, v.Position};
+  if (mirroredBars_ == now) return;
+  mirroredBars_ = now;
   ShowScrollBar(scroll_, SB_HORZ, h.Visible);
   ShowScrollBar(scroll_, SB_VERT, v.Visible);
   SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, h.Range - 1, UINT(h.Page), int(h.Position), 0};
@@ -307,16 +310,18 @@ void Win32BoardWindow::PaintPicture() {
                                 {0, 0, kPictureWidth, kPictureHeight});
   if (board_ != nullptr && !dirty.IsEmpty()) {
     board_->ComposePicture(shown_, dirty);
+    // Only the rows and columns that need painting go to the device: a DIB of the dirty
+    // rows, whose columns start at the dirty rectangle's left edge.
+    const std::int32_t rows = dirty.Height();
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = kPictureWidth;
-    bi.bmiHeader.biHeight = -kPictureHeight;  // top-down, as the bitmap's rows lie
+    bi.bmiHeader.biHeight = -rows;  // top-down, as the bitmap's rows lie
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 32;
     bi.bmiHeader.biCompression = BI_RGB;
-    // The whole picture, clipped by the system to what needs painting.
-    SetDIBitsToDevice(dc, 0, 0, kPictureWidth, kPictureHeight, 0, 0, 0, kPictureHeight, shown_.Bits(), &bi,
-                      DIB_RGB_COLORS);
+    SetDIBitsToDevice(dc, dirty.Left, dirty.Top, DWORD(dirty.Width()), DWORD(rows), dirty.Left, 0, 0, UINT(rows),
+                      shown_.Row(dirty.Top).data(), &bi, DIB_RGB_COLORS);
   }
   EndPaint(area_, &ps);
 }

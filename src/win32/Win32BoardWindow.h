@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "board/BoardWindows.h"
@@ -81,6 +82,14 @@ class Win32BoardWindow : public BoardWindow {
   HWND colors_ = nullptr;
   HWND splitter_ = nullptr;
   std::uint32_t shownChanges_ = 0;
+  // The scroll bars as last mirrored: Sync runs after every event, and setting them again
+  // costs a trip to the window system and a repaint of the bars each time.
+  struct TMirroredBars {
+    bool HorzVisible, VertVisible;
+    std::int32_t HorzRange, HorzPage, HorzPosition, VertRange, VertPage, VertPosition;
+    bool operator==(const TMirroredBars&) const = default;
+  };
+  std::optional<TMirroredBars> mirroredBars_;
   TBitmap32 shown_;  // the composed picture as last painted
   std::u16string windowKey_;
   std::map<std::int32_t, UniqueIcon> cursors_;

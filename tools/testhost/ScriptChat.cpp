@@ -2,6 +2,10 @@
 // its answers to queries.
 #include <windows.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "ChatClient.h"
 #include "Dialogs.h"
 #include "FloatControl.h"
@@ -48,6 +52,40 @@ void Script::DefineChatCommands() {
     Notify(5, PluginLink::ChannelMessage(sender, channel, kind, text),
            "sender=" + Quote(sender) + " channel=" + Quote(channel) + " kind=" + std::to_string(kind) +
                " text=" + Quote(text));
+  };
+  // channel-msgs CHANNEL SENDER FILE [each]: every line of FILE as event 5 from
+  // SENDER, back to back as a host does with a burst its connection brought in one read
+  // (with "each": the message loop runs after every message, as when they trickle in),
+  // then the loop until the board has painted. Logs how long it all took. The lines are
+  // not added to the chat view.
+  c["channel-msgs"] = [this](Args& a) {
+    std::wstring channel = a.Text(1), sender = a.Text(2), text;
+    if (!ReadTextFile(a.Path(3), text)) throw ScriptError("channel-msgs: cannot read " + a.Word(3));
+    const bool each = a.Has(4, "each");
+    std::vector<std::wstring> lines;
+    for (size_t from = 0; from < text.size();) {
+      size_t end = text.find(L'\n', from);
+      if (end == std::wstring::npos) end = text.size();
+      std::wstring line = text.substr(from, end - from);
+      if (!line.empty() && line.back() == L'\r') line.pop_back();
+      if (!line.empty()) lines.push_back(std::move(line));
+      from = end + 1;
+    }
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    for (const std::wstring& line : lines) {
+      if (running_ && link_.Loaded()) link_.DeliverUnlogged(5, PluginLink::ChannelMessage(sender, channel, 0, line));
+      if (each) Pump();
+    }
+    Pump();
+    RedrawWindow(client_.Main(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    QueryPerformanceCounter(&end);
+    const double ms = double(end.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
+    char note[160];
+    snprintf(note, sizeof note, "fed %u messages in %.0f ms: %.0f us each%s", unsigned(lines.size()), ms,
+             lines.empty() ? 0.0 : ms * 1000.0 / double(lines.size()), each ? ", the loop run after each" : "");
+    Log().Add(note);
   };
   // private-msg SENDER ADDRESS TEXT [kind N]: the conversation's tab opens in the background.
   c["private-msg"] = [this](Args& a) {
