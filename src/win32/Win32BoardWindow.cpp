@@ -303,25 +303,38 @@ std::int32_t Win32BoardWindow::ScreenY(LPARAM lParam, HWND window) const {
   return p.y;
 }
 
+bool Win32BoardWindow::MakeScreenBitmap(HDC dc) {
+  if (screenDc_) return true;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = kPictureWidth;
+  bi.bmiHeader.biHeight = -kPictureHeight;  // top-down, as the bitmap's rows lie
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  screenBitmap_.reset(CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!screenBitmap_ || bits == nullptr) return false;
+  screenDc_.reset(CreateCompatibleDC(dc));
+  if (!screenDc_) return false;
+  SelectObject(screenDc_.get(), screenBitmap_.get());
+  screenBits_ = static_cast<TColor32*>(bits);
+  return true;
+}
+
 void Win32BoardWindow::PaintPicture() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(area_, &ps);
   const TRect dirty = Intersect({ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom},
                                 {0, 0, kPictureWidth, kPictureHeight});
-  if (board_ != nullptr && !dirty.IsEmpty()) {
+  if (board_ != nullptr && !dirty.IsEmpty() && MakeScreenBitmap(dc)) {
     board_->ComposePicture(shown_, dirty);
-    // Only the rows and columns that need painting go to the device: a DIB of the dirty
-    // rows, whose columns start at the dirty rectangle's left edge.
-    const std::int32_t rows = dirty.Height();
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = kPictureWidth;
-    bi.bmiHeader.biHeight = -rows;  // top-down, as the bitmap's rows lie
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    SetDIBitsToDevice(dc, dirty.Left, dirty.Top, DWORD(dirty.Width()), DWORD(rows), dirty.Left, 0, 0, UINT(rows),
-                      shown_.Row(dirty.Top).data(), &bi, DIB_RGB_COLORS);
+    GdiFlush();  // the system is done with the section's pixels before they change
+    for (std::int32_t y = dirty.Top; y < dirty.Bottom; ++y) {
+      auto row = shown_.Row(y);
+      std::copy(row.begin() + dirty.Left, row.begin() + dirty.Right, screenBits_ + y * kPictureWidth + dirty.Left);
+    }
+    BitBlt(dc, dirty.Left, dirty.Top, dirty.Width(), dirty.Height(), screenDc_.get(), dirty.Left, dirty.Top, SRCCOPY);
   }
   EndPaint(area_, &ps);
 }

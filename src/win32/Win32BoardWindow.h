@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "board/BoardWindows.h"
 #include "board/Controls.h"
@@ -91,6 +92,18 @@ class Win32BoardWindow : public BoardWindow {
   };
   std::optional<TMirroredBars> mirroredBars_;
   TBitmap32 shown_;  // the composed picture as last painted
+  // The same pixels in a DIB section the area is painted from: a blit from a memory DC
+  // costs far less under Wine than handing the device the pixels each time.
+  struct BitmapDeleter {
+    void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
+  };
+  struct DcDeleter {
+    void operator()(HDC dc) const { DeleteDC(dc); }
+  };
+  std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter> screenBitmap_;
+  std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter> screenDc_;  // after the bitmap: goes first
+  TColor32* screenBits_ = nullptr;
+  bool MakeScreenBitmap(HDC dc);
   std::u16string windowKey_;
   std::map<std::int32_t, UniqueIcon> cursors_;
   std::unique_ptr<Win32ToolBars> bars_;
