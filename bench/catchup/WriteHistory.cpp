@@ -17,7 +17,6 @@ int main(int argc, char** argv) {
   }
   const int operations = argc > 2 ? std::atoi(argv[2]) : 10000;
   std::ofstream out(argv[1], std::ios::binary);
-  out << "\xEF\xBB\xBF";  // UTF-8 with BOM: the stand-in reads a file without one as ANSI
   TTranscriptGenerator generator(2026);
   for (int i = 0; i < operations; ++i) {
     const std::string line = Utf16ToUtf8(generator.UserMessage());

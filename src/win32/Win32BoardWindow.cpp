@@ -26,6 +26,8 @@ constexpr wchar_t kSplitterClass[] = L"PictavoSplitter";
 
 constexpr std::int32_t kPictureWidth = TfmPictavo::PictureWidth;
 constexpr std::int32_t kPictureHeight = TfmPictavo::PictureHeight;
+constexpr UINT_PTR kFrameTimer = 0x5046;
+constexpr DWORD kFrameMs = 16;
 
 void RegisterClasses() {
   static bool registered = false;
@@ -167,10 +169,26 @@ void Win32BoardWindow::Sync() {
   // area keeps what it shows.
   if (b.iDrawArea.ChangeCount() != shownChanges_) {
     shownChanges_ = b.iDrawArea.ChangeCount();
-    const TRect r = board_->iDrawArea.TakeChangedArea();
-    const RECT changed{r.Left, r.Top, r.Right, r.Bottom};
-    InvalidateRect(area_, &changed, FALSE);
+    ShowChanges();
   }
+}
+
+void Win32BoardWindow::ShowChanges() {
+  if (framePending_) return;  // the timer takes these changes with the others
+  const DWORD since = GetTickCount() - lastPaint_;
+  if (painted_ && since < kFrameMs && SetTimer(area_, kFrameTimer, kFrameMs - since, nullptr) != 0) {
+    framePending_ = true;
+    return;
+  }
+  InvalidateChanged();
+}
+
+void Win32BoardWindow::InvalidateChanged() {
+  if (board_ == nullptr || area_ == nullptr) return;
+  const TRect r = board_->iDrawArea.TakeChangedArea();
+  if (r.IsEmpty()) return;
+  const RECT changed{r.Left, r.Top, r.Right, r.Bottom};
+  InvalidateRect(area_, &changed, FALSE);
 }
 
 void Win32BoardWindow::MirrorScrollBars() {
@@ -327,6 +345,8 @@ void Win32BoardWindow::PaintPicture() {
   HDC dc = BeginPaint(area_, &ps);
   const TRect dirty = Intersect({ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom},
                                 {0, 0, kPictureWidth, kPictureHeight});
+  painted_ = true;
+  lastPaint_ = GetTickCount();
   if (board_ != nullptr && !dirty.IsEmpty() && MakeScreenBitmap(dc)) {
     board_->ComposePicture(shown_, dirty);
     GdiFlush();  // the system is done with the section's pixels before they change
@@ -389,6 +409,12 @@ LRESULT Win32BoardWindow::DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the picture covers all of it
+    case WM_TIMER:
+      if (wParam != kFrameTimer) break;
+      KillTimer(area_, kFrameTimer);
+      framePending_ = false;
+      InvalidateChanged();
+      return 0;
     case WM_SETCURSOR:
       if (board_ != nullptr && LOWORD(lParam) == HTCLIENT) {
         ::SetCursor(CursorFor(board_->iDrawArea.Cursor));

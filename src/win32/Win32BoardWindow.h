@@ -47,6 +47,8 @@ class Win32BoardWindow : public BoardWindow {
 
   HWND Handle() const { return form_; }
   HWND DrawArea() const { return area_; }
+  // Changes wait for the next frame's timer: the area shows them once it has run.
+  bool FramePending() const { return framePending_; }
   HWND ScrollBox() const { return scroll_; }
   HWND Splitter() const { return splitter_; }
   // The window of a control of the bars, null for none.
@@ -83,6 +85,13 @@ class Win32BoardWindow : public BoardWindow {
   HWND colors_ = nullptr;
   HWND splitter_ = nullptr;
   std::uint32_t shownChanges_ = 0;
+  // Frames: what changes within kFrameMs of the last paint waits for the frame timer, so a
+  // stream of received messages paints once a frame, not once a message.
+  void ShowChanges();
+  void InvalidateChanged();
+  bool painted_ = false;
+  bool framePending_ = false;
+  DWORD lastPaint_ = 0;
   // The scroll bars as last mirrored: Sync runs after every event, and setting them again
   // costs a trip to the window system and a repaint of the bars each time.
   struct TMirroredBars {
