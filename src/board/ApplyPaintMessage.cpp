@@ -54,7 +54,7 @@ void TfmPictavo::ApplyPaintMessage(std::u16string_view text, ApplyWay way) {
 
 void TfmPictavo::CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched) {
   History->Commit(operation, masterAlpha, touched);
-  iDrawArea.Changed(touched);
+  iDrawArea.KeptLayerPushed(touched);
 }
 
 TCommandApplier::TCommandApplier(TfmPictavo& board, TfmPictavo::ApplyWay way) : board_(board), way_(way) {}

@@ -89,6 +89,18 @@ void TDrawArea::Refresh() const {
   DrawLayers(composite_, {0, 0}, r, 0, std::size_t(keptLayers_), true);
 }
 
+void TDrawArea::KeptLayerPushed(const TRect& area) {
+  const bool current = keptLayers_ > 0 && stale_.IsEmpty() && composite_.Width() == Picture.Width() &&
+                       composite_.Height() == Picture.Height();
+  if (!current) {
+    Changed(area);
+    return;
+  }
+  const std::size_t top = std::size_t(keptLayers_) - 1;
+  DrawLayers(composite_, {0, 0}, Intersect(area, Picture.BoundsRect()), top, top + 1, true);
+  Changed(area, LayerCount());
+}
+
 void TDrawArea::MarkStale(const TRect& area) {
   if (keptLayers_ > 0) stale_ = Union(stale_, Intersect(area, Picture.BoundsRect()));
 }

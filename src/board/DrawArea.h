@@ -72,6 +72,11 @@ class TDrawArea : public TControl {
   // A change of layer `layer` alone: a layer above the kept ones leaves the composite as
   // it is.
   void Changed(const TRect& area, std::int32_t layer);
+  // The kept layers moved down one place, the lowest merged into the picture with the
+  // routine that composes, and the top kept layer is new, transparent outside area. What
+  // the picture and the kept layers show is then the old composite with the new layer
+  // over it: only that layer is blended in.
+  void KeptLayerPushed(const TRect& area);
   std::uint32_t ChangeCount() const { return changeCount_; }
   // What changed since the last call, clipped to the picture (empty: nothing).
   TRect TakeChangedArea();

@@ -310,7 +310,7 @@ void TfmPictavo::CommitPreview() {
   MaskBitmap->FillRect(previewDirty_.Mask, clBlack32);
   previewDirty_ = {};
   previewBitmap_.MasterAlpha = static_cast<std::uint8_t>(ToolAlpha());
-  iDrawArea.Changed(operation);
+  iDrawArea.KeptLayerPushed(operation);
 }
 
 void TfmPictavo::DiscardPreview() {
