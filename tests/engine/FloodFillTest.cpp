@@ -8,6 +8,7 @@
 #include "FigureTestSupport.h"
 #include "engine/CommonGraphics.h"
 #include "engine/FloodFill.h"
+#include "engine/Simd.h"
 
 namespace {
 
@@ -116,7 +117,11 @@ std::string Describe(std::uint32_t seed, const TBitmap32& b, TPoint p, int toler
 
 TEST(FloodFill, RunSearchMatchesThePlainBreadthFirstSearch) {
   TFloodFiller filler;  // one filler for all: its map must come back clear every time
-  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+  struct TSse2Back {
+    ~TSse2Back() { SetSse2Enabled(true); }
+  } sse2Back;
+  for (std::uint32_t seed = 1; seed <= 600; ++seed) {
+    SetSse2Enabled(seed % 2 == 0);  // the SSE2 run extension and the plain one alike
     std::mt19937 rng(seed);
     const std::int32_t w = 1 + rng() % (seed % 3 == 0 ? 160 : 40), h = 1 + rng() % 30;
     TBitmap32 b(w, h);
