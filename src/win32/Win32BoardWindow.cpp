@@ -186,7 +186,8 @@ void Win32BoardWindow::ShowChanges() {
 void Win32BoardWindow::InvalidateChanged() {
   if (board_ == nullptr || area_ == nullptr) return;
   const TRect r = board_->iDrawArea.TakeChangedArea();
-  if (r.IsEmpty()) return;
+  if (r.IsEmpty() || Union(invalid_, r) == invalid_) return;
+  invalid_ = Union(invalid_, r);
   const RECT changed{r.Left, r.Top, r.Right, r.Bottom};
   InvalidateRect(area_, &changed, FALSE);
 }
@@ -347,6 +348,7 @@ void Win32BoardWindow::PaintPicture() {
                                 {0, 0, kPictureWidth, kPictureHeight});
   painted_ = true;
   lastPaint_ = GetTickCount();
+  invalid_ = {};
   if (board_ != nullptr && !dirty.IsEmpty() && MakeScreenBitmap(dc)) {
     board_->ComposePicture(shown_, dirty);
     GdiFlush();  // the system is done with the section's pixels before they change

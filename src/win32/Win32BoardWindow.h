@@ -90,6 +90,9 @@ class Win32BoardWindow : public BoardWindow {
   void ShowChanges();
   void InvalidateChanged();
   bool painted_ = false;
+  // What was invalidated since the last paint: a change inside it needs no call to the
+  // window system (under Wine each is a trip to its server).
+  TRect invalid_;
   bool framePending_ = false;
   DWORD lastPaint_ = 0;
   // The scroll bars as last mirrored: Sync runs after every event, and setting them again
