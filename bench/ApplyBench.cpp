@@ -66,6 +66,22 @@ TFigureCommand Figure(bool ellipse) {
 
 // A click with the 5-pixel pencil.
 APPLY_BENCH(ApplyDot, Stroke(u'P', u"000000", 5, {{296, 232}}));
+// The same dot with what the view composes for the screen afterwards: the changed part
+// from the kept composite (0), or the whole picture from every layer (1).
+void ApplyDotShown(benchmark::State& state) {
+  auto board = UsedBoard(Way::Touched);
+  const std::u16string message = WrapPaintCommand(EncodeCommand(Stroke(u'P', u"000000", 5, {{296, 232}})));
+  TBitmap32 screen(board->Picture().Width(), board->Picture().Height());
+  for (auto _ : state) {
+    board->ApplyPaintMessage(message);
+    if (state.range(0) == 0)
+      board->ComposePicture(screen, board->iDrawArea.TakeChangedArea());
+    else
+      board->iDrawArea.ComposeWhole(screen, screen.BoundsRect());
+  }
+  state.SetLabel(state.range(0) == 0 ? "changed part shown" : "whole picture shown");
+}
+BENCHMARK(ApplyDotShown)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // A straight line of 300 pixels.
 APPLY_BENCH(ApplyLine, Stroke(u'P', u"000000", 5, {{136, 232}, {436, 300}}));
 // A pencil stroke of 20 points over about 150 pixels.
@@ -79,6 +95,15 @@ APPLY_BENCH(ApplyRectangle, Figure(false));
 APPLY_BENCH(ApplyEllipse, Figure(true));
 // A flood fill of the (mostly white) picture.
 APPLY_BENCH(ApplyFill, (TFillCommand{200, u"0000FF", 100, 50}));
+// A fill of a 46 x 46 box on a board whose history layers all hold drawings: what the
+// fill touches is a small part of the picture.
+void ApplyBoxFill(benchmark::State& state) {
+  TFigureCommand box;
+  box.IsEllipse = false, box.BorderSource = u"000000", box.FillSource = u"000000", box.Style = 1;
+  box.BorderWidth = 2, box.X1 = 100, box.Y1 = 100, box.X2 = 150, box.Y2 = 150;
+  ApplyOne(state, EncodeCommand(box) + u"\t" + EncodeCommand(TFillCommand{255, u"0000FF", 125, 125}));
+}
+BENCHMARK(ApplyBoxFill)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // Text, 14 points.
 APPLY_BENCH(ApplyText, (TTextCommand{255, u"FF0000", 0, 5, 14, 100, 50, u"Hello there"}));
 // Clearing the board.

@@ -48,8 +48,12 @@ void PreviewTick(benchmark::State& state) {
     board.iDrawAreaMouseMove(left, path[kPoints].X, path[kPoints].Y);
     board.DrawTimer->Flush();
     const TRect changed = board.iDrawArea.TakeChangedArea();
+    // The plain way: the whole picture composed from every layer.
     const TRect repainted = wholePicture ? shown.BoundsRect() : changed;
-    board.ComposePicture(shown, repainted);
+    if (wholePicture)
+      board.iDrawArea.ComposeWhole(shown, repainted);
+    else
+      board.ComposePicture(shown, repainted);
     pixels += std::int64_t(repainted.Width()) * repainted.Height();
 
     state.PauseTiming();

@@ -4,6 +4,7 @@
 // and what the compaction kept.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,5 +97,36 @@ BENCHMARK(BM_CatchUpApply)
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// A late joiner's board drawing the whole history as it came, with what its view paints:
+// the changed part composed after every message (0), once a 16 ms frame (1), or, the
+// plain way, the whole picture composed from every layer after every message (2).
+void BM_CatchUpShown(benchmark::State& state) {
+  Channel& c = TenThousand(0);
+  const int repaint = int(state.range(0));
+  for (auto _ : state) {
+    TfmPictavo board(Engine());
+    TBitmap32 screen(board.Picture().Width(), board.Picture().Height());
+    auto frame = std::chrono::steady_clock::now();
+    for (const auto& m : c.messages) {
+      board.ApplyPaintMessage(m);
+      if (repaint == 2) {
+        board.iDrawArea.ComposeWhole(screen, screen.BoundsRect());
+        continue;
+      }
+      if (repaint == 1 && std::chrono::steady_clock::now() - frame < std::chrono::milliseconds(16)) continue;
+      board.ComposePicture(screen, board.iDrawArea.TakeChangedArea());
+      frame = std::chrono::steady_clock::now();
+    }
+    board.ComposePicture(screen, board.iDrawArea.TakeChangedArea());
+    benchmark::DoNotOptimize(screen.Bits());
+  }
+  state.SetLabel(repaint == 0   ? "changed part, every message"
+                 : repaint == 1 ? "changed part, once a frame"
+                                : "whole picture, every message");
+  state.counters["per message"] = benchmark::Counter(
+      double(c.messages.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CatchUpShown)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -118,7 +118,7 @@ void TAgreedOrder::Reset() {
 void TAgreedOrder::Reapply(std::u16string_view arriving) {
   // Within this one call: the picture a person sees never shows a state in between.
   link_.Finish();
-  link_.History().RestoreState(checkpoint_);
+  link_.Restore(checkpoint_);
   position_ = checkpointPosition_;
   for (const std::u16string& post : confirmed_) Apply(post);
   if (!arriving.empty()) {

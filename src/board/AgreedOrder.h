@@ -44,6 +44,8 @@ class TAgreedOrder {
     // The board's picture as shown without the preview, UndoCount and redo entries.
     std::function<std::uint32_t()> Hash;
     std::function<TPaintHistory&()> History;
+    // Puts the board back to a checkpoint (what it shows follows at once).
+    std::function<void(const TPaintHistory::TState&)> Restore;
   };
   // Own posts waiting for their echo at most; past that the board keeps what it shows.
   static constexpr std::size_t kMaxUnconfirmed = 32;

@@ -76,7 +76,7 @@ void TfmPictavo::FinishReceived() {
 
 void TfmPictavo::CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched) {
   History->Commit(operation, masterAlpha, touched);
-  iDrawArea.Changed(touched);
+  iDrawArea.KeptLayerPushed(touched);
 }
 
 TCommandApplier::TCommandApplier(TfmPictavo& board, TfmPictavo::ApplyWay way) : board_(board), way_(way) {}
@@ -332,17 +332,17 @@ TRect TCommandApplier::DrawFigure(const TFigureCommand& c) {
 
 TRect TCommandApplier::DrawFill(const TFillCommand& c) {
   // The local gesture in progress must not bound the region: the fill sees the picture
-  // and the history layers, as the sender saw them.
-  const THiddenLayer hidden(board_.PreviewLayer());
-  if (FullPicture()) {
-    const TBitmap32 composite = board_.ComposedPicture();
-    board_.Graphics().FloodFill(c.X, c.Y, 20, composite, *operation_, *source_);
-    return operation_->BoundsRect();
+  // and the history layers, as the sender saw them. The touched way reads them from the
+  // composite the drawing area keeps; the full-picture way composes them whole.
+  if (!FullPicture()) {
+    const TRect cleaned;  // ApplyDrawing has just cleaned the operation
+    return board_.Graphics().FloodFill(c.X, c.Y, 20, board_.PictureUnderPreview(), *operation_, *source_, &cleaned);
   }
-  if (composite_.Width() != board_.Picture().Width() || composite_.Height() != board_.Picture().Height())
-    composite_.SetSize(board_.Picture().Width(), board_.Picture().Height());
-  board_.ComposePicture(composite_, composite_.BoundsRect());
-  return board_.Graphics().FloodFill(c.X, c.Y, 20, composite_, *operation_, *source_);
+  const THiddenLayer hidden(board_.PreviewLayer());
+  TBitmap32 composite(board_.Picture().Width(), board_.Picture().Height());
+  board_.iDrawArea.ComposeWhole(composite, composite.BoundsRect());
+  board_.Graphics().FloodFill(c.X, c.Y, 20, composite, *operation_, *source_);
+  return operation_->BoundsRect();
 }
 
 TRect TCommandApplier::DrawText(const TTextCommand& c) {

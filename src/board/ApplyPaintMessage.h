@@ -86,7 +86,5 @@ class TCommandApplier {
   // The touched way: outside these the operation has alpha 0 and the mask is black.
   TRect operationTouched_;
   TRect maskTouched_;
-  // The touched way: the shown picture a received fill samples.
-  TBitmap32 composite_;
   std::optional<TPendingStroke> stroke_;
 };

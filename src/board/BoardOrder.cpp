@@ -15,9 +15,17 @@ std::uint32_t Mix(std::uint32_t hash, std::uint32_t word) {
 }  // namespace
 
 TAgreedOrder::TBoardLink TfmPictavo::AgreedOrderLink() {
-  return {[this](std::u16string_view text) { ApplyReceived(text); }, [this] { FinishReceived(); },
-          [this] { return ReceivingPending(); }, [this] { return ShownStateHash(); },
-          [this]() -> TPaintHistory& { return *History; }};
+  return {[this](std::u16string_view text) { ApplyReceived(text); },
+          [this] { FinishReceived(); },
+          [this] { return ReceivingPending(); },
+          [this] { return ShownStateHash(); },
+          [this]() -> TPaintHistory& { return *History; },
+          [this](const TPaintHistory::TState& state) {
+            History->RestoreState(state);
+            // Everything that changed since the checkpoint was taken: the shown picture
+            // is brought back there before anything is drawn or sampled again.
+            iDrawArea.Changed(iDrawArea.TrackedArea());
+          }};
 }
 
 void TfmPictavo::OwnPaintMessageEchoed(std::u16string_view text) {

@@ -8,16 +8,24 @@
 
 // One bitmap layer over the picture: drawn with its bitmap's DrawMode and MasterAlpha at
 // the top-left corner of Location, only while Visible. The bitmap belongs to whoever keeps
-// the layer's content (the history, the board's preview).
+// the layer's content (the history, the board's preview), and so does Extent when set:
+// outside that rectangle (the bitmap's coordinates) the bitmap is fully transparent, so
+// composing leaves it out there.
 struct TPictureLayer {
   const TBitmap32* Bitmap = nullptr;
   TRect Location;
   bool Visible = true;
+  const TRect* Extent = nullptr;
 };
 
 // The drawing area: the picture (its own bitmap) with a stack of layers above it, index 0
 // the lowest. What it shows is Compose's result; the view only copies that to the screen.
 // The Picture object stays the same for the area's life (the history refers to it).
+//
+// The area can keep the picture composed with its lowest layers (KeepComposite): Changed
+// brings that composite up to date over the area it names, so showing a change, or reading
+// the picture as shown, costs what changed rather than the whole picture. Whoever changes
+// the picture or a kept layer (its pixels, visibility or place) says where with Changed.
 class TDrawArea : public TControl {
  public:
   using TControl::TControl;
@@ -39,8 +47,18 @@ class TDrawArea : public TControl {
   TRect Compose(TBitmap32& dst, const TRect& area) const;
   // The same for all of the picture.
   TRect Compose(TBitmap32& dst) const { return Compose(dst, Picture.BoundsRect()); }
+  // The same pixels composed from the picture and every visible layer whole, each time,
+  // without the kept composite or the layers' extents: the plain way.
+  TRect ComposeWhole(TBitmap32& dst, const TRect& area) const;
   // The shown colour of one pixel; 0 outside the picture.
   TColor32 ComposedPixel(std::int32_t x, std::int32_t y) const;
+
+  // From now on the picture and its `layers` lowest layers are kept composed (0: nothing
+  // is kept). The composite is made whole the first time it is needed.
+  void KeepComposite(std::int32_t layers);
+  std::int32_t KeptLayers() const { return keptLayers_; }
+  // The picture and the kept layers composed, up to date (KeepComposite first).
+  const TBitmap32& Composite() const;
 
   // Update bracket; EndUpdate of the outermost bracket counts as one repaint request of
   // the whole picture.
@@ -51,6 +69,14 @@ class TDrawArea : public TControl {
   // takes them.
   void Changed();
   void Changed(const TRect& area);
+  // A change of layer `layer` alone: a layer above the kept ones leaves the composite as
+  // it is.
+  void Changed(const TRect& area, std::int32_t layer);
+  // The kept layers moved down one place, the lowest merged into the picture with the
+  // routine that composes, and the top kept layer is new, transparent outside area. What
+  // the picture and the kept layers show is then the old composite with the new layer
+  // over it: only that layer is blended in.
+  void KeptLayerPushed(const TRect& area);
   std::uint32_t ChangeCount() const { return changeCount_; }
   // What changed since the last call, clipped to the picture (empty: nothing).
   TRect TakeChangedArea();
@@ -60,12 +86,22 @@ class TDrawArea : public TControl {
   TRect TrackedArea() const { return tracked_; }
 
  private:
-  // Composes all of dst, whose pixel (0, 0) is picture pixel `origin`; dst lies inside
-  // the picture.
-  void ComposeAt(TBitmap32& dst, TPoint origin) const;
+  // Blends layers [from, to) over dst, whose pixel (0, 0) is picture pixel `origin`, only
+  // inside clip (picture coordinates) and, when useExtents, inside each layer's extent.
+  void DrawLayers(TBitmap32& dst, TPoint origin, const TRect& clip, std::size_t from, std::size_t to,
+                  bool useExtents) const;
+  // Copies the picture over area into dst at the same coordinates, the kept layers with
+  // it when there are any.
+  void CopyPicture(TBitmap32& dst, const TRect& area) const;
+  void Refresh() const;
+  void MarkStale(const TRect& area);
 
   std::int32_t updateCount_ = 0;
   std::uint32_t changeCount_ = 0;
   TRect changedArea_;
   TRect tracked_;
+  std::int32_t keptLayers_ = 0;
+  // Outside stale_ the composite shows the picture and the kept layers as they are.
+  mutable TBitmap32 composite_;
+  mutable TRect stale_;
 };

@@ -157,8 +157,11 @@ void TfmPictavo::CreateLayers() {
   previewBitmap_.SetSize(iDrawArea.Width, iDrawArea.Height, clTransparent32);
   previewBitmap_.DrawMode = TDrawMode::dmBlend;
   const TRect location{0, 0, iDrawArea.Width, iDrawArea.Height};
-  for (const TBitmap32& layer : History->HistoryLayers()) iDrawArea.AddLayer(layer, location);
-  iDrawArea.AddLayer(previewBitmap_, location);
+  for (std::size_t i = 0; i < TPaintHistory::kLayerCount; ++i)
+    iDrawArea.AddLayer(History->HistoryLayers()[i], location).Extent = &History->HistoryTouched()[i];
+  iDrawArea.AddLayer(previewBitmap_, location).Extent = &previewDirty_.Dst;
+  // The history layers change once an operation; the preview on every tick of a gesture.
+  iDrawArea.KeepComposite(HistoryLayerCount);
   iDrawArea.EndUpdate();
   previewBitmap_.MasterAlpha = static_cast<std::uint8_t>(ToolAlpha());
 }
@@ -321,7 +324,7 @@ void TfmPictavo::CommitPreview() {
   MaskBitmap->FillRect(previewDirty_.Mask, clBlack32);
   previewDirty_ = {};
   previewBitmap_.MasterAlpha = static_cast<std::uint8_t>(ToolAlpha());
-  iDrawArea.Changed(operation);
+  iDrawArea.KeptLayerPushed(operation);
 }
 
 void TfmPictavo::DiscardPreview() {
@@ -330,7 +333,7 @@ void TfmPictavo::DiscardPreview() {
   previewBitmap_.FillRect(previewDirty_.Dst, clTransparent32);
   MaskBitmap->FillRect(previewDirty_.Mask, clBlack32);
   previewDirty_ = {};
-  iDrawArea.Changed(shown);
+  PreviewChanged(shown);
 }
 
 void TfmPictavo::FloodFillPreview(std::int32_t x, std::int32_t y, std::int32_t tolerance) {
@@ -339,9 +342,12 @@ void TfmPictavo::FloodFillPreview(std::int32_t x, std::int32_t y, std::int32_t t
   const TRect before = previewDirty_.Dst;
   // The fill writes all of the preview: transparent outside what it touched (and, should
   // it fail, outside what the preview held and what it reached).
-  const TRect filled = graphics_.FloodFill(x, y, tolerance, ComposedPicture(), previewBitmap_, ActivePenTexture());
+  // An empty preview shows nothing: the kept composite is the picture as shown.
+  const TRect filled =
+      before.IsEmpty() ? graphics_.FloodFill(x, y, tolerance, PictureUnderPreview(), previewBitmap_, ActivePenTexture())
+                       : graphics_.FloodFill(x, y, tolerance, ComposedPicture(), previewBitmap_, ActivePenTexture());
   previewDirty_.Dst = Union(before, filled);
-  iDrawArea.Changed(Union(before, filled));
+  PreviewChanged(Union(before, filled));
 }
 
 void TfmPictavo::CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha) {
@@ -359,7 +365,7 @@ void TfmPictavo::sTBPenSizeChange() {
 
 void TfmPictavo::sTBAlphaChanelChange() {
   PreviewBitmap().MasterAlpha = static_cast<std::uint8_t>(ToolAlpha());
-  iDrawArea.Changed(previewDirty_.Dst);
+  PreviewChanged(previewDirty_.Dst);
   TextAttrOnChange(&sTBFontSize);
 }
 
@@ -397,5 +403,5 @@ void TfmPictavo::DrawPreview() {
   // Otherwise (or when the drawing cleared some of what the preview held) what the
   // preview showed before and what it shows now.
   const TRect both = Union(before, previewDirty_.Dst);
-  iDrawArea.Changed(addsSegments && both == previewDirty_.Dst ? touched : both);
+  PreviewChanged(addsSegments && both == previewDirty_.Dst ? touched : both);
 }

@@ -155,6 +155,8 @@ class TfmPictavo : public TForm {
   TRect ComposePicture(TBitmap32& dst, const TRect& area) const { return iDrawArea.Compose(dst, area); }
   TBitmap32 ComposedPicture() const;
   TColor32 DisplayedColor(std::int32_t x, std::int32_t y) const { return iDrawArea.ComposedPixel(x, y); }
+  // The picture with the history layers, without the preview: what a received fill sees.
+  const TBitmap32& PictureUnderPreview() const { return iDrawArea.Composite(); }
 
   // ---- Getters ------------------------------------------------------------------------
   TBitmap32& PreviewBitmap() { return previewBitmap_; }
@@ -251,7 +253,7 @@ class TfmPictavo : public TForm {
   // that the commit and the view take it in.
   void PreviewDrawn(const TRect& area) {
     previewDirty_.Dst = Union(previewDirty_.Dst, area);
-    iDrawArea.Changed(area);
+    PreviewChanged(area);
   }
   // The preview := the fill of the region around (x, y) in the picture as shown, the
   // preview included.
@@ -387,6 +389,8 @@ class TfmPictavo : public TForm {
   void ApplyDesign();
   // Draws the pending shape; returns the part of the mask the engine drew coverage into.
   TRect DrawPreviewShape();
+  // The view shows area again; the preview lies above the kept composite.
+  void PreviewChanged(const TRect& area) { iDrawArea.Changed(area, PreviewLayerIndex); }
   void DrawSwatch(std::int32_t entry, TColor32 color);
   TColor32 ToColor32(std::int32_t windowsColor) const;
   const std::array<TSpeedButton*, 9>& ToolButtons() const { return toolButtons_; }

@@ -133,9 +133,11 @@ class TdmCommonGraphics {
   // Label "TdmCommonGraphics.FloodFill()".
   TRect FloodFill(std::int32_t x, std::int32_t y, std::int32_t tolerance, const TImage32& image, TBitmap32& dst,
                   const TTexture& source);
-  // The same with the displayed picture already composed.
+  // The same with the displayed picture already composed. With dstTransparentOutside,
+  // dst is known to be transparent outside that rectangle, so only it and the region are
+  // written: the fill costs what it touches.
   TRect FloodFill(std::int32_t x, std::int32_t y, std::int32_t tolerance, const TBitmap32& composite, TBitmap32& dst,
-                  const TTexture& source);
+                  const TTexture& source, const TRect* dstTransparentOutside = nullptr);
   // One line of text in dst's font at (x, y), smoothed, plus the caret when asked for.
   // The mask holds the line's coverage. Label "TdmCommonGraphics.DrawText()"; TDirtyArea as
   // for DrawFigure.

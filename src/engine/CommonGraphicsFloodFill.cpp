@@ -9,8 +9,8 @@ namespace {
 
 // The search's visited map, the span list and the mask live on between fills (the
 // engine is used from one thread): a fill then allocates nothing once the sizes are
-// known, and its cost follows the region's size, not the picture's. The mask is kept
-// all black between calls.
+// known, and its cost follows the region's size, not the picture's. The mask stays all
+// black: the region is painted as white spans over it.
 struct TFillWork {
   TFloodFiller filler;
   std::vector<TSpan> spans;
@@ -35,7 +35,7 @@ TRect TdmCommonGraphics::FloodFill(std::int32_t x, std::int32_t y, std::int32_t 
 }
 
 TRect TdmCommonGraphics::FloodFill(std::int32_t x, std::int32_t y, std::int32_t tolerance, const TBitmap32& composite,
-                                   TBitmap32& dst, const TTexture& source) {
+                                   TBitmap32& dst, const TTexture& source, const TRect* dstTransparentOutside) {
   TRect touched;
   Guarded(u"TdmCommonGraphics.FloodFill()", [&] {
     TFillWork& work = Work();
@@ -49,15 +49,12 @@ TRect TdmCommonGraphics::FloodFill(std::int32_t x, std::int32_t y, std::int32_t 
       s.X1 = std::min(s.X1, dst.Width());
       return s.Y >= dst.Height() || s.X0 >= s.X1;
     });
-    // The region white on black is the mask the source is painted through.
-    struct TRestoreBlack {
-      TFillWork& work;
-      ~TRestoreBlack() { FillSpans(work.mask, work.spans, clBlack32); }
-    } restore{work};
-    FillSpans(work.mask, work.spans, clWhite32);
-    work.mask.Changed();
-    FillOutside(dst, touched, clTransparent32);
-    PaintThroughMask(dst, work.mask, source, touched);
+    // The region white on the black mask is what the source is painted through: given as
+    // white spans, the mask is not read (nor written) there, so it stays black.
+    std::sort(work.spans.begin(), work.spans.end(),
+              [](const TSpan& a, const TSpan& b) { return a.Y != b.Y ? a.Y < b.Y : a.X0 < b.X0; });
+    ClearOutside(dst, touched, clTransparent32, dstTransparentOutside);
+    PaintThroughMask(dst, work.mask, source, touched, work.spans);
   });
   return touched;
 }

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/Simd.h"
+
 TFillRange TFillRange::Around(TColor32 seed, std::int32_t tolerance) {
   TFillRange r;
   const std::int32_t v[3] = {RedComponent(seed), GreenComponent(seed), BlueComponent(seed)};
@@ -22,10 +24,38 @@ namespace {
 using TBytes16 = std::uint8_t __attribute__((vector_size(16)));
 using TWords4 = std::uint32_t __attribute__((vector_size(16)));
 
+#if PICTAVO_HAVE_SSE2
+// Whether all 16 bytes at p lie within [low, high], byte by byte, unsigned.
+PICTAVO_SSE2 inline bool AllInRangeSse2(const TColor32* p, __m128i low, __m128i high) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i inside =
+      _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, low), v), _mm_cmpeq_epi8(_mm_min_epu8(v, high), v));
+  return _mm_movemask_epi8(inside) == 0xFFFF;
+}
+// The four-at-a-time parts of RunEnd and RunStart: the 32-bit build's plain code does the
+// vector compares byte by byte, many times slower.
+PICTAVO_SSE2 std::int32_t WideRunEndSse2(const TColor32* row, std::int32_t x, std::int32_t w, const std::uint8_t* lo,
+                                         const std::uint8_t* hi) {
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi));
+  for (; x + 4 <= w; x += 4)
+    if (!AllInRangeSse2(row + x, low, high)) break;
+  return x;
+}
+PICTAVO_SSE2 std::int32_t WideRunStartSse2(const TColor32* row, std::int32_t x, const std::uint8_t* lo,
+                                           const std::uint8_t* hi) {
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi));
+  for (; x >= 4; x -= 4)
+    if (!AllInRangeSse2(row + x - 4, low, high)) break;
+  return x;
+}
+#endif
+
 // The range test for four pixels at a time: bytes B, G, R, A, alpha always in range.
 class TRangeTest {
  public:
-  explicit TRangeTest(const TFillRange& r) : range_(r) {
+  explicit TRangeTest(const TFillRange& r) : range_(r), sse2_(UseSse2()) {
     for (int i = 0; i < 16; i += 4) {
       low_[i] = r.Low[2], low_[i + 1] = r.Low[1], low_[i + 2] = r.Low[0], low_[i + 3] = 0;
       high_[i] = r.High[2], high_[i + 1] = r.High[1], high_[i + 2] = r.High[0], high_[i + 3] = 255;
@@ -48,9 +78,14 @@ class TRangeTest {
     // Ragged regions have short runs: a few pixels one by one before going wide.
     for (const std::int32_t stop = std::min(x + 3, w); x < stop; ++x)
       if (!range_.Contains(row[x])) return x;
-    for (; x + 4 <= w; x += 4) {
-      if (!AllInRange(row + x)) break;
-    }
+#if PICTAVO_HAVE_SSE2
+    if (sse2_)
+      x = WideRunEndSse2(row, x, w, Bytes(low_), Bytes(high_));
+    else
+#endif
+      for (; x + 4 <= w; x += 4) {
+        if (!AllInRange(row + x)) break;
+      }
     while (x < w && range_.Contains(row[x])) ++x;
     return x;
   }
@@ -58,9 +93,14 @@ class TRangeTest {
   std::int32_t RunStart(const TColor32* row, std::int32_t x) const {
     for (const std::int32_t stop = std::max(x - 3, 0); x > stop; --x)
       if (!range_.Contains(row[x - 1])) return x;
-    for (; x >= 4; x -= 4) {
-      if (!AllInRange(row + x - 4)) break;
-    }
+#if PICTAVO_HAVE_SSE2
+    if (sse2_)
+      x = WideRunStartSse2(row, x, Bytes(low_), Bytes(high_));
+    else
+#endif
+      for (; x >= 4; x -= 4) {
+        if (!AllInRange(row + x - 4)) break;
+      }
     while (x > 0 && range_.Contains(row[x - 1])) --x;
     return x;
   }
@@ -75,8 +115,13 @@ class TRangeTest {
     return (words[0] & words[1] & words[2] & words[3]) == 0xFFFFFFFFu;
   }
 
+  static const std::uint8_t* Bytes(const TBytes16& v) {
+    return reinterpret_cast<const std::uint8_t*>(&v);
+  }
+
   TFillRange range_;
   TBytes16 low_, high_;
+  bool sse2_;
 };
 
 // Sets n bytes; short runs without a library call.

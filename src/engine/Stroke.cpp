@@ -118,10 +118,12 @@ void BlendPen(TBitmap32& mask, const TBitmap32& pen, const TRect& ink, std::int3
 // 16 bytes at a time of WhiteRow; returns the bytes done.
 PICTAVO_SSE2 std::size_t WhiteRowSse2(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::uint32_t g) {
   const __m128i zero = _mm_setzero_si128(), g16 = _mm_set1_epi16(static_cast<short>(g));
-  const __m128i c255 = _mm_set1_epi16(255);
+  const __m128i c255 = _mm_set1_epi16(255), all = _mm_set1_epi8(-1);
   std::size_t b = 0;
   for (; b + 16 <= bytes; b += 16) {
     const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + b));
+    // 255 is the blend's fixed point: an opaque chunk stays as it is.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(mv, all)) == 0xFFFF) continue;
     const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + b));
     const __m128i mLo = _mm_unpacklo_epi8(mv, zero), mHi = _mm_unpackhi_epi8(mv, zero);
     const __m128i wLo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(av, zero), g16));
@@ -145,14 +147,26 @@ void WhiteRow(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::ui
 }
 
 // The same as BlendPen for a white pen: alpha[] holds each pen pixel's alpha in its blue,
-// green and red bytes and 0 in its alpha byte, so the mask's alpha stays.
-void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std::int32_t penWidth, const TRect& ink,
+// green and red bytes and 0 in its alpha byte, so the mask's alpha stays; its rows are
+// `stride` bytes apart, padded with zeros to whole 16-byte chunks. A blend at weight 0
+// leaves a byte as it is, so a row's last chunk may run past the ink onto the mask
+// pixels after it.
+void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std::size_t stride, const TRect& ink,
                    std::int32_t left, std::int32_t top, std::uint32_t g) {
   const TRect area = Intersect({left + ink.Left, top + ink.Top, left + ink.Right, top + ink.Bottom}, mask.BoundsRect());
   const std::size_t bytes = std::size_t(area.Width()) * 4;
-  for (std::int32_t y = area.Top; y < area.Bottom; ++y)
+  const std::size_t padded = (bytes + 15) & ~std::size_t(15);
+  const std::size_t skip = std::size_t(area.Left - left) * 4;
+  // Whole chunks only where the bytes past the ink are the pen's own zeros (the mask did
+  // not cut the pen on the right) and lie in the pen's row and in the mask's pixels.
+  const bool inkWhole = area.Right == left + ink.Right && skip + padded <= stride;
+  const std::size_t maskBytes = std::size_t(mask.Width()) * std::size_t(mask.Height()) * 4;
+  for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
+    const std::size_t at = (std::size_t(y) * std::size_t(mask.Width()) + std::size_t(area.Left)) * 4;
+    const bool wide = inkWhole && at + padded <= maskBytes;
     WhiteRow(reinterpret_cast<std::uint8_t*>(mask.Row(y).data() + area.Left),
-             alpha.data() + (std::size_t(y - top) * penWidth + (area.Left - left)) * 4, bytes, g);
+             alpha.data() + std::size_t(y - top) * stride + skip, wide ? padded : bytes, g);
+  }
 }
 
 // A channel of a mask pixel blended with white at weight w. 255 is its fixed point: an
@@ -221,12 +235,13 @@ TSweepPen::TSweepPen(const TBitmap32& pen)
   if (!white_) return;
   const std::int32_t w = pen.Width(), h = pen.Height();
   if (!perPixel_) {
-    rowAlpha_.resize(std::size_t(w) * h * 4);
-    for (std::size_t i = 0; i < rowAlpha_.size() / 4; ++i) {
-      const std::uint8_t v = AlphaComponent(pen.Bits()[i]);
-      rowAlpha_[i * 4] = rowAlpha_[i * 4 + 1] = rowAlpha_[i * 4 + 2] = v;
-      rowAlpha_[i * 4 + 3] = 0;
-    }
+    rowStride_ = (std::size_t(w) * 4 + 15) & ~std::size_t(15);
+    rowAlpha_.assign(rowStride_ * std::size_t(h), 0);
+    for (std::int32_t y = 0; y < h; ++y)
+      for (std::int32_t x = 0; x < w; ++x) {
+        std::uint8_t* to = rowAlpha_.data() + std::size_t(y) * rowStride_ + std::size_t(x) * 4;
+        to[0] = to[1] = to[2] = AlphaComponent(pen.Pixel(x, y));
+      }
     return;
   }
   alpha_.resize(std::size_t(w) * h);
@@ -270,7 +285,7 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
     if (g == 0) return;
     const std::int32_t left = at.X - ox, top = at.Y - oy;
     if (white_)
-      BlendWhitePen(mask, rowAlpha_, pen_.Width(), ink_, left, top, g);
+      BlendWhitePen(mask, rowAlpha_, rowStride_, ink_, left, top, g);
     else
       BlendPen(mask, pen_, ink_, left, top, g);
     touched = Union(touched, Intersect({left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom},

@@ -26,6 +26,8 @@ constexpr wchar_t kSplitterClass[] = L"PictavoSplitter";
 
 constexpr std::int32_t kPictureWidth = TfmPictavo::PictureWidth;
 constexpr std::int32_t kPictureHeight = TfmPictavo::PictureHeight;
+constexpr UINT_PTR kFrameTimer = 0x5046;
+constexpr DWORD kFrameMs = 16;
 
 void RegisterClasses() {
   static bool registered = false;
@@ -167,16 +169,36 @@ void Win32BoardWindow::Sync() {
   // area keeps what it shows.
   if (b.iDrawArea.ChangeCount() != shownChanges_) {
     shownChanges_ = b.iDrawArea.ChangeCount();
-    const TRect r = board_->iDrawArea.TakeChangedArea();
-    const RECT changed{r.Left, r.Top, r.Right, r.Bottom};
-    InvalidateRect(area_, &changed, FALSE);
+    ShowChanges();
   }
+}
+
+void Win32BoardWindow::ShowChanges() {
+  if (framePending_) return;  // the timer takes these changes with the others
+  const DWORD since = GetTickCount() - lastPaint_;
+  if (painted_ && since < kFrameMs && SetTimer(area_, kFrameTimer, kFrameMs - since, nullptr) != 0) {
+    framePending_ = true;
+    return;
+  }
+  InvalidateChanged();
+}
+
+void Win32BoardWindow::InvalidateChanged() {
+  if (board_ == nullptr || area_ == nullptr) return;
+  const TRect r = board_->iDrawArea.TakeChangedArea();
+  if (r.IsEmpty() || Union(invalid_, r) == invalid_) return;
+  invalid_ = Union(invalid_, r);
+  const RECT changed{r.Left, r.Top, r.Right, r.Bottom};
+  InvalidateRect(area_, &changed, FALSE);
 }
 
 void Win32BoardWindow::MirrorScrollBars() {
   if (board_ == nullptr || scroll_ == nullptr) return;
   const TControlScrollBar& h = board_->sScrollBox.HorzScrollBar;
   const TControlScrollBar& v = board_->sScrollBox.VertScrollBar;
+  const TMirroredBars now{h.Visible, v.Visible, h.Range, h.Page, h.Position, v.Range, v.Page, v.Position};
+  if (mirroredBars_ == now) return;
+  mirroredBars_ = now;
   ShowScrollBar(scroll_, SB_HORZ, h.Visible);
   ShowScrollBar(scroll_, SB_VERT, v.Visible);
   SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, h.Range - 1, UINT(h.Page), int(h.Position), 0};
@@ -300,23 +322,41 @@ std::int32_t Win32BoardWindow::ScreenY(LPARAM lParam, HWND window) const {
   return p.y;
 }
 
+bool Win32BoardWindow::MakeScreenBitmap(HDC dc) {
+  if (screenDc_) return true;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = kPictureWidth;
+  bi.bmiHeader.biHeight = -kPictureHeight;  // top-down, as the bitmap's rows lie
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  screenBitmap_.reset(CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  if (!screenBitmap_ || bits == nullptr) return false;
+  screenDc_.reset(CreateCompatibleDC(dc));
+  if (!screenDc_) return false;
+  SelectObject(screenDc_.get(), screenBitmap_.get());
+  screenBits_ = static_cast<TColor32*>(bits);
+  return true;
+}
+
 void Win32BoardWindow::PaintPicture() {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(area_, &ps);
   const TRect dirty = Intersect({ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom},
                                 {0, 0, kPictureWidth, kPictureHeight});
-  if (board_ != nullptr && !dirty.IsEmpty()) {
+  painted_ = true;
+  lastPaint_ = GetTickCount();
+  invalid_ = {};
+  if (board_ != nullptr && !dirty.IsEmpty() && MakeScreenBitmap(dc)) {
     board_->ComposePicture(shown_, dirty);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = kPictureWidth;
-    bi.bmiHeader.biHeight = -kPictureHeight;  // top-down, as the bitmap's rows lie
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    // The whole picture, clipped by the system to what needs painting.
-    SetDIBitsToDevice(dc, 0, 0, kPictureWidth, kPictureHeight, 0, 0, 0, kPictureHeight, shown_.Bits(), &bi,
-                      DIB_RGB_COLORS);
+    GdiFlush();  // the system is done with the section's pixels before they change
+    for (std::int32_t y = dirty.Top; y < dirty.Bottom; ++y) {
+      auto row = shown_.Row(y);
+      std::copy(row.begin() + dirty.Left, row.begin() + dirty.Right, screenBits_ + y * kPictureWidth + dirty.Left);
+    }
+    BitBlt(dc, dirty.Left, dirty.Top, dirty.Width(), dirty.Height(), screenDc_.get(), dirty.Left, dirty.Top, SRCCOPY);
   }
   EndPaint(area_, &ps);
 }
@@ -371,6 +411,12 @@ LRESULT Win32BoardWindow::DrawAreaMessage(UINT message, WPARAM wParam, LPARAM lP
       return 0;
     case WM_ERASEBKGND:
       return 1;  // the picture covers all of it
+    case WM_TIMER:
+      if (wParam != kFrameTimer) break;
+      KillTimer(area_, kFrameTimer);
+      framePending_ = false;
+      InvalidateChanged();
+      return 0;
     case WM_SETCURSOR:
       if (board_ != nullptr && LOWORD(lParam) == HTCLIENT) {
         ::SetCursor(CursorFor(board_->iDrawArea.Cursor));

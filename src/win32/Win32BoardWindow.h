@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include "board/BoardWindows.h"
 #include "board/Controls.h"
@@ -45,6 +47,8 @@ class Win32BoardWindow : public BoardWindow {
 
   HWND Handle() const { return form_; }
   HWND DrawArea() const { return area_; }
+  // Changes wait for the next frame's timer: the area shows them once it has run.
+  bool FramePending() const { return framePending_; }
   HWND ScrollBox() const { return scroll_; }
   HWND Splitter() const { return splitter_; }
   // The window of a control of the bars, null for none.
@@ -82,7 +86,37 @@ class Win32BoardWindow : public BoardWindow {
   HWND colors_ = nullptr;
   HWND splitter_ = nullptr;
   std::uint32_t shownChanges_ = 0;
+  // Frames: what changes within kFrameMs of the last paint waits for the frame timer, so a
+  // stream of received messages paints once a frame, not once a message.
+  void ShowChanges();
+  void InvalidateChanged();
+  bool painted_ = false;
+  // What was invalidated since the last paint: a change inside it needs no call to the
+  // window system (under Wine each is a trip to its server).
+  TRect invalid_;
+  bool framePending_ = false;
+  DWORD lastPaint_ = 0;
+  // The scroll bars as last mirrored: Sync runs after every event, and setting them again
+  // costs a trip to the window system and a repaint of the bars each time.
+  struct TMirroredBars {
+    bool HorzVisible, VertVisible;
+    std::int32_t HorzRange, HorzPage, HorzPosition, VertRange, VertPage, VertPosition;
+    bool operator==(const TMirroredBars&) const = default;
+  };
+  std::optional<TMirroredBars> mirroredBars_;
   TBitmap32 shown_;  // the composed picture as last painted
+  // The same pixels in a DIB section the area is painted from: a blit from a memory DC
+  // costs far less under Wine than handing the device the pixels each time.
+  struct BitmapDeleter {
+    void operator()(HBITMAP bitmap) const { DeleteObject(bitmap); }
+  };
+  struct DcDeleter {
+    void operator()(HDC dc) const { DeleteDC(dc); }
+  };
+  std::unique_ptr<std::remove_pointer_t<HBITMAP>, BitmapDeleter> screenBitmap_;
+  std::unique_ptr<std::remove_pointer_t<HDC>, DcDeleter> screenDc_;  // after the bitmap: goes first
+  TColor32* screenBits_ = nullptr;
+  bool MakeScreenBitmap(HDC dc);
   std::u16string windowKey_;
   std::map<std::int32_t, UniqueIcon> cursors_;
   std::unique_ptr<Win32ToolBars> bars_;

@@ -138,13 +138,13 @@ HWND Win32ToolBars::WindowOf(const TControl& control) const {
 void Win32ToolBars::Sync() {
   for (Entry& e : entries_) {
     const TControl& m = *e.model;
-    RECT now{};
-    GetWindowRect(e.window, &now);
-    MapWindowPoints(nullptr, GetParent(e.window), reinterpret_cast<POINT*>(&now), 2);
     // A drop-down list's height is that of its list when open.
     const std::int32_t height = e.kind == Kind::Combo ? 200 : m.Height;
-    if (now.left != m.Left || now.top != m.Top || now.right - now.left != m.Width || now.bottom - now.top != height)
+    const RECT place{m.Left, m.Top, m.Left + m.Width, m.Top + height};
+    if (!e.placed || !EqualRect(&*e.placed, &place)) {
       SetWindowPos(e.window, nullptr, m.Left, m.Top, m.Width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+      e.placed = place;
+    }
     if (bool(IsWindowEnabled(e.window)) != m.Enabled) EnableWindow(e.window, m.Enabled);
     bool redraw = e.enabled != m.Enabled;
     e.enabled = m.Enabled;
@@ -159,14 +159,14 @@ void Win32ToolBars::Sync() {
       }
       case Kind::Track: {
         const auto& t = static_cast<const TTrackBar&>(m);
-        if (SendMessageW(e.window, TBM_GETPOS, 0, 0) != t.Position())
-          SendMessageW(e.window, TBM_SETPOS, TRUE, t.Position());
+        if (e.value != t.Position()) SendMessageW(e.window, TBM_SETPOS, TRUE, t.Position());
+        e.value = t.Position();
         break;
       }
       case Kind::Combo: {
         const auto& c = static_cast<const TComboBox&>(m);
-        if (SendMessageW(e.window, CB_GETCURSEL, 0, 0) != c.ItemIndex())
-          SendMessageW(e.window, CB_SETCURSEL, c.ItemIndex(), 0);
+        if (e.value != c.ItemIndex()) SendMessageW(e.window, CB_SETCURSEL, c.ItemIndex(), 0);
+        e.value = c.ItemIndex();
         break;
       }
       case Kind::Indicator: {
@@ -244,7 +244,8 @@ bool Win32ToolBars::BarMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       if (e->kind == Kind::Button && (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == BN_DOUBLECLICKED)) {
         Click(static_cast<TSpeedButton&>(*e->model));
       } else if (e->kind == Kind::Combo && HIWORD(wParam) == CBN_SELCHANGE) {
-        board_.sCBFontName.SetItemIndex(static_cast<std::int32_t>(SendMessageW(e->window, CB_GETCURSEL, 0, 0)));
+        e->value = static_cast<std::int32_t>(SendMessageW(e->window, CB_GETCURSEL, 0, 0));
+        board_.sCBFontName.SetItemIndex(*e->value);
         board_.TextAttrOnChange(&board_.sCBFontName);
         board_.SafeFocus(board_.iDrawArea);
       } else {
@@ -257,8 +258,8 @@ bool Win32ToolBars::BarMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     case WM_HSCROLL: {
       Entry* e = Find(reinterpret_cast<HWND>(lParam));
       if (e == nullptr || e->kind != Kind::Track) return false;
-      static_cast<TTrackBar&>(*e->model).SetPosition(
-          static_cast<std::int32_t>(SendMessageW(e->window, TBM_GETPOS, 0, 0)));
+      e->value = static_cast<std::int32_t>(SendMessageW(e->window, TBM_GETPOS, 0, 0));
+      static_cast<TTrackBar&>(*e->model).SetPosition(*e->value);
       if (LOWORD(wParam) == TB_ENDTRACK) board_.SafeFocus(board_.iDrawArea);
       result = 0;
       changed_();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "board/Controls.h"
@@ -46,6 +47,11 @@ class Win32ToolBars {
     std::uint32_t glyph = ~0u;
     const void* images = nullptr;
     TColor32 color = 0;
+    // Where the window was last put (only this code moves the bars' controls), and a
+    // track bar's position or a list's selection as the window shows it: Sync runs after
+    // every event, and asking the controls costs far more than remembering.
+    std::optional<RECT> placed;
+    std::optional<std::int32_t> value;
   };
 
   void Add(TControl& model, Kind kind, HWND parent);

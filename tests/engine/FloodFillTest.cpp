@@ -8,6 +8,7 @@
 #include "FigureTestSupport.h"
 #include "engine/CommonGraphics.h"
 #include "engine/FloodFill.h"
+#include "engine/Simd.h"
 
 namespace {
 
@@ -116,7 +117,11 @@ std::string Describe(std::uint32_t seed, const TBitmap32& b, TPoint p, int toler
 
 TEST(FloodFill, RunSearchMatchesThePlainBreadthFirstSearch) {
   TFloodFiller filler;  // one filler for all: its map must come back clear every time
-  for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+  struct TSse2Back {
+    ~TSse2Back() { SetSse2Enabled(true); }
+  } sse2Back;
+  for (std::uint32_t seed = 1; seed <= 600; ++seed) {
+    SetSse2Enabled(seed % 2 == 0);  // the SSE2 run extension and the plain one alike
     std::mt19937 rng(seed);
     const std::int32_t w = 1 + rng() % (seed % 3 == 0 ? 160 : 40), h = 1 + rng() % 30;
     TBitmap32 b(w, h);
@@ -176,6 +181,45 @@ TEST_F(FloodFillPaint, ItsOwnColourStillFillsAndOutsideSeedsFillNothing) {
     EXPECT_TRUE(engine->FloodFill(seed.X, seed.Y, 20, picture, dst, source).IsEmpty());
     for (const TPoint p : {TPoint{0, 0}, TPoint{400, 300}, TPoint{799, 599}})
       EXPECT_EQ(AlphaComponent(dst.Pixel(p.X, p.Y)), 0);
+  }
+}
+
+// The painted fill against the region of the plain search: the source, opaque, on every
+// pixel of the region (a texture tiled from the corner), alpha 0 on every other; with a
+// dst of old pixels, and with a clean dst that the fill is told is transparent.
+TEST_F(FloodFillPaint, PaintsTheSourceOverThePlainSearchsRegion) {
+  std::mt19937 rng(7);
+  for (std::int32_t y = 0; y < picture.Height(); ++y)
+    for (std::int32_t x = 0; x < picture.Width(); ++x)
+      if (rng() % 9 == 0 || (x / 40 + y / 30) % 7 == 0) picture.Pixel(x, y) = kInk;
+  struct Case {
+    bool texture, clean;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    if (c.texture)
+      source.SetTextureIndex(2, engine->lTextures);
+    else
+      source.SetColor(Color32(0, 128, 200));
+    dst.Clear(c.clean ? clTransparent32 : Gray32(5, 5));
+    const TRect clean;
+    for (const TPoint seed : {TPoint{5, 5}, TPoint{400, 310}, TPoint{799, 599}}) {
+      if (picture.Pixel(seed.X, seed.Y) == kInk) continue;
+      const std::vector<std::uint8_t> region = FloodFillReference(picture, seed.X, seed.Y, 20);
+      engine->FloodFill(seed.X, seed.Y, 20, picture, dst, source, c.clean ? &clean : nullptr);
+      for (std::int32_t y = 0; y < dst.Height(); ++y)
+        for (std::int32_t x = 0; x < dst.Width(); ++x) {
+          const TColor32 got = dst.Pixel(x, y);
+          if (region[std::size_t(y) * dst.Width() + x] == 0) {
+            ASSERT_EQ(AlphaComponent(got), 0) << x << ", " << y << " texture " << c.texture << " clean " << c.clean;
+            continue;
+          }
+          const TColor32 want =
+              c.texture ? source.Bitmap.Pixel(x % source.Bitmap.Width(), y % source.Bitmap.Height()) : source.Color;
+          ASSERT_EQ(got, want | 0xFF000000u) << x << ", " << y << " texture " << c.texture << " clean " << c.clean;
+        }
+      // The caller of the clean way hands over a clean dst each time.
+      if (c.clean) dst.Clear(clTransparent32);
+    }
   }
 }
 

@@ -155,8 +155,17 @@ TEST_F(Win32BoardWindowTest, MouseAndKeysReachTheToolThatIsDown) {
   EXPECT_EQ(view->ScrollPosition().y, 16);
 }
 
-// What the drawing area shows on screen, as the bitmap the board composes.
-TBitmap32 AreaOnScreen(HWND area) {
+// What the drawing area shows on screen, as the bitmap the board composes, once the
+// frame that shows the last changes has come.
+TBitmap32 AreaOnScreen(const Win32BoardWindow& view) {
+  while (view.FramePending()) {
+    MSG msg;
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+      DispatchMessageW(&msg);
+    else
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  HWND area = view.DrawArea();
   UpdateWindow(area);
   RECT r{};
   GetClientRect(area, &r);
@@ -188,21 +197,21 @@ TEST_F(Win32BoardWindowTest, TheAreaPaintsWhatChangedAndShowsThePictureTheBoardC
   Open(900, 760);
   board->sSBPen.SetDown(true);  // the design's tool is the picker
   HWND area = view->DrawArea();
-  ASSERT_TRUE(SameImage(AreaOnScreen(area), board->ComposedPicture()));
+  ASSERT_TRUE(SameImage(AreaOnScreen(*view), board->ComposedPicture()));
   auto press = [&](UINT message, WPARAM keys, int x, int y) { SendMessageW(area, message, keys, MAKELPARAM(x, y)); };
   press(WM_LBUTTONDOWN, MK_LBUTTON, 100, 100);
   press(WM_MOUSEMOVE, MK_LBUTTON, 300, 200);
   press(WM_MOUSEMOVE, MK_LBUTTON, 400, 120);
   press(WM_LBUTTONUP, 0, 400, 120);
   EXPECT_EQ(board->UndoCount(), 1);
-  EXPECT_TRUE(SameImage(AreaOnScreen(area), board->ComposedPicture()));
+  EXPECT_TRUE(SameImage(AreaOnScreen(*view), board->ComposedPicture()));
   board->ApplyPaintMessage(u"[url=FFF0000FFГДБТ]paint[/url]");  // everything red but the stroke
   view->Sync();
-  EXPECT_TRUE(SameImage(AreaOnScreen(area), board->ComposedPicture()));
+  EXPECT_TRUE(SameImage(AreaOnScreen(*view), board->ComposedPicture()));
   board->Undo(false);
   board->Undo(false);
   view->Sync();
-  EXPECT_TRUE(SameImage(AreaOnScreen(area), board->ComposedPicture()));
+  EXPECT_TRUE(SameImage(AreaOnScreen(*view), board->ComposedPicture()));
   EXPECT_EQ(board->ComposedPicture().Pixel(300, 200), clWhite32);
   // A second button cancels the stroke in progress; its preview goes from the screen.
   press(WM_RBUTTONDOWN, MK_RBUTTON, 500, 500);
@@ -212,7 +221,7 @@ TEST_F(Win32BoardWindowTest, TheAreaPaintsWhatChangedAndShowsThePictureTheBoardC
   press(WM_LBUTTONUP, MK_RBUTTON, 600, 550);
   press(WM_RBUTTONUP, 0, 600, 550);
   EXPECT_EQ(GetCapture(), nullptr);
-  EXPECT_TRUE(SameImage(AreaOnScreen(area), board->ComposedPicture()));
+  EXPECT_TRUE(SameImage(AreaOnScreen(*view), board->ComposedPicture()));
 }
 
 TEST_F(Win32BoardWindowTest, KeysForTheBarsControlsReachTheBoardFirst) {

@@ -86,8 +86,15 @@ void PluginLink::ShowAbout() {
 void PluginLink::Deliver(int32_t event, const std::vector<uint8_t>& bytes, int32_t size,
                          const std::string& description) {
   Log().Add("event " + std::to_string(event) + (description.empty() ? "" : " " + description));
+  Process(event, bytes, size);
+}
+
+void PluginLink::DeliverUnlogged(int32_t event, const std::vector<uint8_t>& bytes) {
+  Process(event, bytes, int32_t(bytes.size()));
+}
+
+void PluginLink::Process(int32_t event, std::vector<uint8_t> copy, int32_t size) {
   // A buffer of exactly the event's size: a plug-in that reads past it reads past the heap block.
-  std::vector<uint8_t> copy(bytes);
   StackCall::Call(process_, event, copy.empty() ? nullptr : copy.data(), size);
   HostFloatControl::Check("PluginProcess");
 }

@@ -34,6 +34,9 @@ class PluginLink {
   }
   // The same with another size than the bytes' (a host fault the plug-in must survive).
   void Deliver(int32_t event, const std::vector<uint8_t>& bytes, int32_t size, const std::string& description);
+  // The same without a log line: many events in a measured run, whose log would cost more
+  // than the plug-in.
+  void DeliverUnlogged(int32_t event, const std::vector<uint8_t>& bytes);
   int32_t GetData(int32_t code, void* buffer, int32_t size);
 
   // What the host answers to queries 12, 14 and 2010; an override (or its absence: no
@@ -54,6 +57,8 @@ class PluginLink {
   static std::vector<uint8_t> OneInt(int32_t value);
 
  private:
+  // PluginProcess on a copy of the bytes: a buffer of exactly the event's size.
+  void Process(int32_t event, std::vector<uint8_t> copy, int32_t size);
   static int32_t __stdcall HostProcess(int32_t pluginId, int32_t code, void* buffer, int32_t length);
   static int32_t __stdcall HostGetData(int32_t pluginId, int32_t code, void* buffer, int32_t size, int32_t zero1,
                                        int32_t zero2);

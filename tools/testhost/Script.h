@@ -73,6 +73,10 @@ class Script : public ChatSink {
   static void CALLBACK AfterTick(HWND, UINT, UINT_PTR, DWORD);
   void RunDue();
   std::vector<Later> later_;
+  bool runningLater_ = false;  // in RunDue: inside whatever message loop runs then
+  // How long the screen takes to settle after an event: a plug-in may paint its windows
+  // once a frame rather than at once. Screenshots and timed feeds wait that long.
+  static constexpr unsigned kSettleMs = 40;
 
   ChatClient& client_;
   PluginLink& link_;

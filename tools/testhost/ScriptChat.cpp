@@ -2,6 +2,10 @@
 // its answers to queries.
 #include <windows.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "ChatClient.h"
 #include "Dialogs.h"
 #include "FloatControl.h"
@@ -48,6 +52,55 @@ void Script::DefineChatCommands() {
     Notify(5, PluginLink::ChannelMessage(sender, channel, kind, text),
            "sender=" + Quote(sender) + " channel=" + Quote(channel) + " kind=" + std::to_string(kind) +
                " text=" + Quote(text));
+  };
+  // channel-msgs CHANNEL SENDER FILE [each]: every line of FILE (UTF-8) as event 5 from
+  // SENDER, back to back as a host does with a burst its connection brought in one read
+  // (with "each": the message loop runs after every message, as when they trickle in),
+  // then the loop until the board has painted. Logs how long it all took. The lines are
+  // not added to the chat view.
+  c["channel-msgs"] = [this](Args& a) {
+    std::wstring channel = a.Text(1), sender = a.Text(2);
+    std::string bytes;
+    if (!ReadBinaryFile(a.Path(3), bytes)) throw ScriptError("channel-msgs: cannot read " + a.Word(3));
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+    const std::wstring text = FromUtf8(bytes);
+    const bool each = a.Has(4, "each");
+    std::vector<std::wstring> lines;
+    for (size_t from = 0; from < text.size();) {
+      size_t end = text.find(L'\n', from);
+      if (end == std::wstring::npos) end = text.size();
+      std::wstring line = text.substr(from, end - from);
+      if (!line.empty() && line.back() == L'\r') line.pop_back();
+      if (!line.empty()) lines.push_back(std::move(line));
+      from = end + 1;
+    }
+    // The wall time, and the stand-in's own processor time (the plug-in's work and the
+    // system's on its behalf in this process; the display server's is not counted).
+    auto cpuMs = [] {
+      FILETIME created, exited, kernel, user;
+      GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+      auto ms = [](const FILETIME& t) { return double(ULONGLONG(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 1e4; };
+      return ms(kernel) + ms(user);
+    };
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    const double cpuStart = cpuMs();
+    QueryPerformanceCounter(&start);
+    for (const std::wstring& line : lines) {
+      if (running_ && link_.Loaded()) link_.DeliverUnlogged(5, PluginLink::ChannelMessage(sender, channel, 0, line));
+      if (each) Pump();
+    }
+    PumpFor(kSettleMs);
+    RedrawWindow(client_.Main(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    QueryPerformanceCounter(&end);
+    const double ms = double(end.QuadPart - start.QuadPart) * 1000.0 / double(frequency.QuadPart);
+    const double cpu = cpuMs() - cpuStart;
+    const double n = lines.empty() ? 1.0 : double(lines.size());
+    char note[200];
+    snprintf(note, sizeof note, "fed %u messages in %.0f ms: %.0f us each (processor %.0f ms: %.0f us each)%s",
+             unsigned(lines.size()), ms, ms * 1000.0 / n, cpu, cpu * 1000.0 / n,
+             each ? ", the loop run after each" : "");
+    Log().Add(note);
   };
   // private-msg SENDER ADDRESS TEXT [kind N]: the conversation's tab opens in the background.
   c["private-msg"] = [this](Args& a) {

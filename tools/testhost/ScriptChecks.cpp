@@ -33,6 +33,9 @@ BOOL CALLBACK FindPopup(HWND w, LPARAM p) {
 bool Script::TakeScreenshot(Args& a, size_t at) {
   bool screen = a.Has(at, "screen");
   HWND window = screen ? nullptr : client_.Main();
+  // The screen as a person sees it a moment after the last event (in an "after" command
+  // the loop that runs is someone else's: it goes on by itself).
+  if (!runningLater_) PumpFor(kSettleMs);
   if (window) RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
   Image shot;
   if (!Capture(window, shot)) return false;

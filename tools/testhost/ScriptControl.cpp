@@ -70,6 +70,11 @@ void Script::RunDue() {
     later_.erase(later_.begin() + std::ptrdiff_t(i));
     try {
       Args args{due.words};
+      runningLater_ = true;
+      struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+      } done{runningLater_};
       commands_.at(args.words[0])(args);
     } catch (const std::exception& e) {
       fprintf(stdout, "testhost: script error in the command of line %d: %s\n", due.line, e.what());
