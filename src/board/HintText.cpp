@@ -1,5 +1,7 @@
 #include "board/HintText.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsSpace(char16_t c) {
@@ -74,4 +76,80 @@ std::u16string PlainHint(std::u16string_view html) {
     for (const HintRun& run : line) text += run.Text;
   }
   return text;
+}
+
+namespace {
+
+// A word and the blank after it, if any, in the runs' faces.
+struct HintWord {
+  std::vector<HintRun> Parts;
+  int Width = 0;
+  bool BlankAfter = false;
+  bool BlankBold = false;
+};
+
+std::vector<HintWord> SplitWords(const HintLine& line, const HintMeasure& measure) {
+  std::vector<HintWord> words(1);
+  for (const HintRun& run : line)
+    for (char16_t c : run.Text) {
+      if (c == u' ') {
+        if (words.back().Parts.empty()) continue;
+        words.back().BlankAfter = true;
+        words.back().BlankBold = run.Bold;
+        words.emplace_back();
+        continue;
+      }
+      std::vector<HintRun>& parts = words.back().Parts;
+      if (parts.empty() || parts.back().Bold != run.Bold) parts.push_back({u"", run.Bold});
+      parts.back().Text += c;
+    }
+  if (words.back().Parts.empty()) words.pop_back();
+  for (HintWord& word : words)
+    for (const HintRun& part : word.Parts) word.Width += measure(part.Text, part.Bold);
+  return words;
+}
+
+}  // namespace
+
+HintLayout WrapHint(const std::vector<HintLine>& lines, int width, const HintMeasure& measure) {
+  HintLayout layout;
+  for (const HintLine& line : lines) {
+    int x = 0;
+    const HintWord* before = nullptr;
+    for (const HintWord& word : SplitWords(line, measure)) {
+      if (before != nullptr) {
+        const int blank = measure(u" ", before->BlankBold);
+        if (x + blank + word.Width > width) {
+          ++layout.Lines;
+          x = 0;
+        } else {
+          layout.Pieces.push_back({u" ", before->BlankBold, x, layout.Lines});
+          x += blank;
+        }
+      }
+      for (const HintRun& part : word.Parts) {
+        layout.Pieces.push_back({part.Text, part.Bold, x, layout.Lines});
+        x += measure(part.Text, part.Bold);
+      }
+      before = &word;
+    }
+    ++layout.Lines;
+  }
+  // Pieces of one face side by side become one, drawn in one go, so the blanks between
+  // words are the font's own; each placed where the one before it ends as measured whole.
+  std::vector<HintPiece> joined;
+  for (HintPiece& piece : layout.Pieces) {
+    if (!joined.empty() && joined.back().Line == piece.Line && joined.back().Bold == piece.Bold) {
+      joined.back().Text += piece.Text;
+      continue;
+    }
+    joined.push_back(std::move(piece));
+  }
+  for (std::size_t i = 0; i < joined.size(); ++i) {
+    const HintPiece* left = i > 0 && joined[i - 1].Line == joined[i].Line ? &joined[i - 1] : nullptr;
+    joined[i].X = left != nullptr ? left->X + measure(left->Text, left->Bold) : 0;
+    layout.Width = std::max(layout.Width, joined[i].X + measure(joined[i].Text, joined[i].Bold));
+  }
+  layout.Pieces = std::move(joined);
+  return layout;
 }

@@ -43,49 +43,27 @@ struct Font {
   Font& operator=(const Font&) = delete;
 };
 
-// A word of a line, placed.
+// A piece of the text, placed.
 struct Piece {
   std::wstring text;
   bool bold;
   int x, y;
 };
 
-// Words wrapped at the width; returns the size the text takes.
+// The text wrapped at the width; returns the size it takes.
 SIZE Lay(HDC dc, const std::vector<HintLine>& lines, const Font& regular, const Font& bold, std::vector<Piece>& out) {
-  const int width = kMaxWidth - 2 * kMarginX;
   TEXTMETRICW tm;
   SelectObject(dc, regular.handle);
   GetTextMetricsW(dc, &tm);
   const int lineHeight = tm.tmHeight;
-  int y = 0, widest = 0;
-  for (const HintLine& line : lines) {
-    int x = 0;
-    for (const HintRun& run : line) {
-      SelectObject(dc, run.Bold ? bold.handle : regular.handle);
-      const std::wstring text = Wide(run.Text);
-      // Words with the blank before each, so a wrapped line starts with no blank.
-      std::size_t at = 0;
-      while (at < text.size()) {
-        std::size_t end = text.find(L' ', at + 1);
-        if (end == std::wstring::npos) end = text.size();
-        std::wstring word = text.substr(at, end - at);
-        SIZE s;
-        GetTextExtentPoint32W(dc, word.c_str(), int(word.size()), &s);
-        if (x > 0 && x + s.cx > width && word.front() == L' ') {
-          y += lineHeight;
-          x = 0;
-          word.erase(0, 1);
-          GetTextExtentPoint32W(dc, word.c_str(), int(word.size()), &s);
-        }
-        out.push_back({word, run.Bold, x, y});
-        x += s.cx;
-        widest = std::max(widest, x);
-        at = end;
-      }
-    }
-    y += lineHeight;
-  }
-  return {std::min(widest, width), y};
+  const HintLayout layout = WrapHint(lines, kMaxWidth - 2 * kMarginX, [&](std::u16string_view text, bool isBold) {
+    SelectObject(dc, isBold ? bold.handle : regular.handle);
+    SIZE s{};
+    GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text.data()), int(text.size()), &s);
+    return int(s.cx);
+  });
+  for (const HintPiece& p : layout.Pieces) out.push_back({Wide(p.Text), p.Bold, p.X, p.Line * lineHeight});
+  return {layout.Width, layout.Lines * lineHeight};
 }
 
 // Inside the rounded rectangle of w x h: 0 outside, 1 inside, antialiased at the edge.
