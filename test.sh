@@ -3,7 +3,8 @@
 # Installs what is missing first. Exits non-zero when anything fails.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
-jobs="$(nproc)"
+# PICTAVO_JOBS caps the build jobs on a machine shared with others (default: every core).
+jobs="${PICTAVO_JOBS:-$(nproc)}"
 
 scripts/install-deps.sh all || { echo "test.sh: installing the dependencies failed" >&2; exit 1; }
 
