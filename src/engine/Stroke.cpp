@@ -83,6 +83,43 @@ SweepStep StepOf(TPoint a, TPoint b, std::int64_t i) {
   return {n, {n.X + sx, n.Y}, SweepWeight(steps - r, steps), SweepWeight(r, steps)};
 }
 
+// The steps 0, 1, 2, ... of a sweep of `steps` steps whose minor coordinate advances by
+// `minor` in all: each step's minor offset (i x minor / steps) and the gamma weights of
+// its nearest pixel and of the neighbour, as StepOf gives them, by additions alone (a
+// 64-bit division is a library call in the 32-bit build, and a stroke makes one step per
+// pixel of its length).
+class TStepWalk {
+ public:
+  // Begins at step `first`.
+  TStepWalk(std::int64_t steps, std::int64_t minor, std::int64_t first = 0)
+      : steps_(steps), minor_(minor), half_(steps / 2) {
+    if (steps_ == 0) return;
+    q_ = first * minor_ / steps_, r_ = first * minor_ % steps_;
+    dq_ = minor_ * 255 / steps_, dr_ = minor_ * 255 % steps_;
+    cq_ = (r_ * 255 + half_) / steps_, cr_ = (r_ * 255 + half_) % steps_;
+  }
+  std::int64_t Offset() const { return q_; }
+  // SweepWeight(steps - r, steps) and SweepWeight(r, steps) for r = i x minor % steps.
+  std::uint8_t Near() const {
+    if (steps_ == 0) return 255;
+    const std::int64_t t = 2 * half_ - cr_;
+    return kGamma[255 - cq_ + (t >= steps_ ? 1 : t >= 0 ? 0 : -1)];
+  }
+  std::uint8_t Far() const { return steps_ == 0 ? 0 : kGamma[cq_]; }
+  void Next() {
+    // r grows by minor, r x 255 + steps / 2 = cq x steps + cr by minor x 255.
+    r_ += minor_, cq_ += dq_, cr_ += dr_;
+    if (cr_ >= steps_) cr_ -= steps_, ++cq_;
+    if (r_ >= steps_) r_ -= steps_, ++q_, cq_ -= 255;
+  }
+
+ private:
+  std::int64_t steps_, minor_, half_;
+  std::int64_t q_ = 0, r_ = 0;    // i x minor = q x steps + r
+  std::int64_t cq_ = 0, cr_ = 0;  // r x 255 + steps / 2 = cq x steps + cr
+  std::int64_t dq_ = 0, dr_ = 0;  // minor x 255 = dq x steps + dr
+};
+
 bool IsWhitePen(const TBitmap32& pen) {
   for (std::int32_t y = 0; y < pen.Height(); ++y)
     for (TColor32 c : pen.Row(y))
@@ -300,10 +337,17 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
     touched = Union(touched, Intersect({left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom},
                                        mask.BoundsRect()));
   };
-  for (std::int64_t i = 0; i <= steps; ++i) {
-    const SweepStep step = StepOf(a, b, i);
-    blend(step.Near, step.NearWeight);
-    blend(step.Far, step.FarWeight);
+  const std::int64_t dx = std::int64_t(b.X) - a.X, dy = std::int64_t(b.Y) - a.Y;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const std::int32_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  TStepWalk walk(steps, std::min(std::llabs(dx), std::llabs(dy)));
+  for (std::int64_t i = 0; i <= steps; ++i, walk.Next()) {
+    const std::int64_t minor = walk.Offset();
+    const TPoint near =
+        xMajor ? TPoint{static_cast<std::int32_t>(a.X + sx * i), static_cast<std::int32_t>(a.Y + sy * minor)}
+               : TPoint{static_cast<std::int32_t>(a.X + sx * minor), static_cast<std::int32_t>(a.Y + sy * i)};
+    blend(near, walk.Near());
+    blend(xMajor ? TPoint{near.X, near.Y + sy} : TPoint{near.X + sx, near.Y}, walk.Far());
   }
   return touched;
 }
@@ -337,14 +381,10 @@ TRect TSweepPen::SweepWhite(TBitmap32& mask, TPoint a, TPoint b, std::int32_t fr
   if (iFirst > iLast) return {};
   steps_.resize(std::size_t(iLast - iFirst + 1));
   TRect touched;  // in (u, v)
-  for (std::int64_t i = iFirst; i <= iLast; ++i) {
+  TStepWalk walk(steps, minor, iFirst);
+  for (std::int64_t i = iFirst; i <= iLast; ++i, walk.Next()) {
     TStep& s = steps_[std::size_t(i - iFirst)];
-    if (steps == 0) {
-      s = {static_cast<std::int32_t>(av), 255, 0};
-    } else {
-      const std::int64_t num = i * minor, r = num % steps;
-      s = {static_cast<std::int32_t>(av + sv * (num / steps)), SweepWeight(steps - r, steps), SweepWeight(r, steps)};
-    }
+    s = {static_cast<std::int32_t>(av + sv * walk.Offset()), walk.Near(), walk.Far()};
     const std::int32_t left = static_cast<std::int32_t>(au + su * i) - ou, top = s.Minor - ov;
     const TRect at{left + inkU.Lo, top + inkVAll.Lo, left + inkU.Hi, top + inkVAll.Hi};
     const TRect bounds{0, 0, mu, mv};
