@@ -83,6 +83,43 @@ SweepStep StepOf(TPoint a, TPoint b, std::int64_t i) {
   return {n, {n.X + sx, n.Y}, SweepWeight(steps - r, steps), SweepWeight(r, steps)};
 }
 
+// The steps 0, 1, 2, ... of a sweep of `steps` steps whose minor coordinate advances by
+// `minor` in all: each step's minor offset (i x minor / steps) and the gamma weights of
+// its nearest pixel and of the neighbour, as StepOf gives them, by additions alone (a
+// 64-bit division is a library call in the 32-bit build, and a stroke makes one step per
+// pixel of its length).
+class TStepWalk {
+ public:
+  // Begins at step `first`.
+  TStepWalk(std::int64_t steps, std::int64_t minor, std::int64_t first = 0)
+      : steps_(steps), minor_(minor), half_(steps / 2) {
+    if (steps_ == 0) return;
+    q_ = first * minor_ / steps_, r_ = first * minor_ % steps_;
+    dq_ = minor_ * 255 / steps_, dr_ = minor_ * 255 % steps_;
+    cq_ = (r_ * 255 + half_) / steps_, cr_ = (r_ * 255 + half_) % steps_;
+  }
+  std::int64_t Offset() const { return q_; }
+  // SweepWeight(steps - r, steps) and SweepWeight(r, steps) for r = i x minor % steps.
+  std::uint8_t Near() const {
+    if (steps_ == 0) return 255;
+    const std::int64_t t = 2 * half_ - cr_;
+    return kGamma[255 - cq_ + (t >= steps_ ? 1 : t >= 0 ? 0 : -1)];
+  }
+  std::uint8_t Far() const { return steps_ == 0 ? 0 : kGamma[cq_]; }
+  void Next() {
+    // r grows by minor, r x 255 + steps / 2 = cq x steps + cr by minor x 255.
+    r_ += minor_, cq_ += dq_, cr_ += dr_;
+    if (cr_ >= steps_) cr_ -= steps_, ++cq_;
+    if (r_ >= steps_) r_ -= steps_, ++q_, cq_ -= 255;
+  }
+
+ private:
+  std::int64_t steps_, minor_, half_;
+  std::int64_t q_ = 0, r_ = 0;    // i x minor = q x steps + r
+  std::int64_t cq_ = 0, cr_ = 0;  // r x 255 + steps / 2 = cq x steps + cr
+  std::int64_t dq_ = 0, dr_ = 0;  // minor x 255 = dq x steps + dr
+};
+
 bool IsWhitePen(const TBitmap32& pen) {
   for (std::int32_t y = 0; y < pen.Height(); ++y)
     for (TColor32 c : pen.Row(y))
@@ -138,34 +175,40 @@ PICTAVO_SSE2 std::size_t WhiteRowSse2(std::uint8_t* m, const std::uint8_t* a, st
 
 // One row of a white pen blended as bytes: each mask byte m becomes
 // m + (255 - m) x (g x a / 255) / 255.
-void WhiteRow(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::uint32_t g) {
+void WhiteRow(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::uint32_t g, bool sse2) {
   std::size_t b = 0;
 #if PICTAVO_HAVE_SSE2
-  if (UseSse2()) b = WhiteRowSse2(m, a, bytes, g);
+  if (sse2) b = WhiteRowSse2(m, a, bytes, g);
+#else
+  (void)sse2;
 #endif
   for (; b < bytes; ++b) m[b] = static_cast<std::uint8_t>(m[b] + Div255((255u - m[b]) * Div255(g * a[b])));
 }
 
 // The same as BlendPen for a white pen: alpha[] holds each pen pixel's alpha in its blue,
 // green and red bytes and 0 in its alpha byte, so the mask's alpha stays; its rows are
-// `stride` bytes apart, padded with zeros to whole 16-byte chunks. A blend at weight 0
-// leaves a byte as it is, so a row's last chunk may run past the ink onto the mask
-// pixels after it.
-void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std::size_t stride, const TRect& ink,
-                   std::int32_t left, std::int32_t top, std::uint32_t g) {
+// `stride` bytes apart, each padded with at least 12 zero bytes after the pen, and
+// rowInk[] gives each pen row's inked columns. A row blends only its inked columns; a
+// blend at weight 0 leaves a byte as it is, so a row's last chunk may run past them onto
+// the mask pixels after it.
+void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std::size_t stride,
+                   const std::vector<TSweepPen::TSpan>& rowInk, const TRect& ink, std::int32_t left, std::int32_t top,
+                   std::uint32_t g, bool sse2) {
   const TRect area = Intersect({left + ink.Left, top + ink.Top, left + ink.Right, top + ink.Bottom}, mask.BoundsRect());
-  const std::size_t bytes = std::size_t(area.Width()) * 4;
-  const std::size_t padded = (bytes + 15) & ~std::size_t(15);
-  const std::size_t skip = std::size_t(area.Left - left) * 4;
-  // Whole chunks only where the bytes past the ink are the pen's own zeros (the mask did
-  // not cut the pen on the right) and lie in the pen's row and in the mask's pixels.
-  const bool inkWhole = area.Right == left + ink.Right && skip + padded <= stride;
   const std::size_t maskBytes = std::size_t(mask.Width()) * std::size_t(mask.Height()) * 4;
   for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
-    const std::size_t at = (std::size_t(y) * std::size_t(mask.Width()) + std::size_t(area.Left)) * 4;
-    const bool wide = inkWhole && at + padded <= maskBytes;
-    WhiteRow(reinterpret_cast<std::uint8_t*>(mask.Row(y).data() + area.Left),
-             alpha.data() + std::size_t(y - top) * stride + skip, wide ? padded : bytes, g);
+    const TSweepPen::TSpan span = rowInk[std::size_t(y - top)];
+    const std::int32_t from = std::max(area.Left, left + span.Lo), to = std::min(area.Right, left + span.Hi);
+    if (from >= to) continue;
+    const std::size_t bytes = std::size_t(to - from) * 4;
+    const std::size_t padded = (bytes + 15) & ~std::size_t(15);
+    const std::size_t at = (std::size_t(y) * std::size_t(mask.Width()) + std::size_t(from)) * 4;
+    // Whole chunks only where the bytes past the ink are the pen's own zeros (the mask
+    // did not cut the row on the right) and lie in the mask's pixels.
+    const bool wide = to == left + span.Hi && at + padded <= maskBytes;
+    WhiteRow(reinterpret_cast<std::uint8_t*>(mask.Row(y).data() + from),
+             alpha.data() + std::size_t(y - top) * stride + std::size_t(from - left) * 4, wide ? padded : bytes, g,
+             sse2);
   }
 }
 
@@ -234,23 +277,25 @@ TSweepPen::TSweepPen(const TBitmap32& pen)
       perPixel_(white_ && std::max(ink_.Width(), ink_.Height()) > kWholePenLimit) {
   if (!white_) return;
   const std::int32_t w = pen.Width(), h = pen.Height();
+  auto widen = [](TSpan& s, std::int32_t at) {
+    if (s.Lo >= s.Hi) s = {at, at + 1};
+    s = {std::min(s.Lo, at), std::max(s.Hi, at + 1)};
+  };
+  rowInk_.assign(std::size_t(h), {});
   if (!perPixel_) {
-    rowStride_ = (std::size_t(w) * 4 + 15) & ~std::size_t(15);
+    // A chunk begun anywhere in a row's ink ends within the row's padding.
+    rowStride_ = ((std::size_t(w) * 4 + 15) & ~std::size_t(15)) + 16;
     rowAlpha_.assign(rowStride_ * std::size_t(h), 0);
     for (std::int32_t y = 0; y < h; ++y)
       for (std::int32_t x = 0; x < w; ++x) {
         std::uint8_t* to = rowAlpha_.data() + std::size_t(y) * rowStride_ + std::size_t(x) * 4;
         to[0] = to[1] = to[2] = AlphaComponent(pen.Pixel(x, y));
+        if (to[0] != 0) widen(rowInk_[std::size_t(y)], x);
       }
     return;
   }
   alpha_.resize(std::size_t(w) * h);
   columnInk_.assign(std::size_t(w), {});
-  rowInk_.assign(std::size_t(h), {});
-  auto widen = [](TSpan& s, std::int32_t at) {
-    if (s.Lo >= s.Hi) s = {at, at + 1};
-    s = {std::min(s.Lo, at), std::max(s.Hi, at + 1)};
-  };
   for (std::int32_t y = 0; y < h; ++y)
     for (std::int32_t x = 0; x < w; ++x) {
       const std::uint8_t v = AlphaComponent(pen.Pixel(x, y));
@@ -281,20 +326,28 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
   const std::int32_t ox = pen_.Width() / 2, oy = pen_.Height() / 2;
   const std::int64_t steps = std::max(std::llabs(std::int64_t(b.X) - a.X), std::llabs(std::int64_t(b.Y) - a.Y));
   TRect touched;
+  const bool sse2 = UseSse2();
   auto blend = [&](TPoint at, std::uint32_t g) {
     if (g == 0) return;
     const std::int32_t left = at.X - ox, top = at.Y - oy;
     if (white_)
-      BlendWhitePen(mask, rowAlpha_, rowStride_, ink_, left, top, g);
+      BlendWhitePen(mask, rowAlpha_, rowStride_, rowInk_, ink_, left, top, g, sse2);
     else
       BlendPen(mask, pen_, ink_, left, top, g);
     touched = Union(touched, Intersect({left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom},
                                        mask.BoundsRect()));
   };
-  for (std::int64_t i = 0; i <= steps; ++i) {
-    const SweepStep step = StepOf(a, b, i);
-    blend(step.Near, step.NearWeight);
-    blend(step.Far, step.FarWeight);
+  const std::int64_t dx = std::int64_t(b.X) - a.X, dy = std::int64_t(b.Y) - a.Y;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const std::int32_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  TStepWalk walk(steps, std::min(std::llabs(dx), std::llabs(dy)));
+  for (std::int64_t i = 0; i <= steps; ++i, walk.Next()) {
+    const std::int64_t minor = walk.Offset();
+    const TPoint near =
+        xMajor ? TPoint{static_cast<std::int32_t>(a.X + sx * i), static_cast<std::int32_t>(a.Y + sy * minor)}
+               : TPoint{static_cast<std::int32_t>(a.X + sx * minor), static_cast<std::int32_t>(a.Y + sy * i)};
+    blend(near, walk.Near());
+    blend(xMajor ? TPoint{near.X, near.Y + sy} : TPoint{near.X + sx, near.Y}, walk.Far());
   }
   return touched;
 }
@@ -328,14 +381,10 @@ TRect TSweepPen::SweepWhite(TBitmap32& mask, TPoint a, TPoint b, std::int32_t fr
   if (iFirst > iLast) return {};
   steps_.resize(std::size_t(iLast - iFirst + 1));
   TRect touched;  // in (u, v)
-  for (std::int64_t i = iFirst; i <= iLast; ++i) {
+  TStepWalk walk(steps, minor, iFirst);
+  for (std::int64_t i = iFirst; i <= iLast; ++i, walk.Next()) {
     TStep& s = steps_[std::size_t(i - iFirst)];
-    if (steps == 0) {
-      s = {static_cast<std::int32_t>(av), 255, 0};
-    } else {
-      const std::int64_t num = i * minor, r = num % steps;
-      s = {static_cast<std::int32_t>(av + sv * (num / steps)), SweepWeight(steps - r, steps), SweepWeight(r, steps)};
-    }
+    s = {static_cast<std::int32_t>(av + sv * walk.Offset()), walk.Near(), walk.Far()};
     const std::int32_t left = static_cast<std::int32_t>(au + su * i) - ou, top = s.Minor - ov;
     const TRect at{left + inkU.Lo, top + inkVAll.Lo, left + inkU.Hi, top + inkVAll.Hi};
     const TRect bounds{0, 0, mu, mv};

@@ -170,6 +170,10 @@ TEST_P(Differential, DrawBitmap) {
           TColor32& p = layer.Pixel(x, y);
           p = run % 2 ? p & 0x00FFFFFFu : p | 0xFF000000u;
         }
+    if (run % 3 == 2)  // a thin line across a clear layer: long clear runs, ink anywhere in them
+      for (int y = 0; y < layer.Height(); ++y)
+        for (int x = 0; x < layer.Width(); ++x)
+          if (std::abs(x - (y * 7 + run) % layer.Width()) > 1) layer.Pixel(x, y) &= 0x00FFFFFFu;
     layer.DrawMode = run % 5 == 0 ? TDrawMode::dmOpaque : TDrawMode::dmBlend;
     layer.MasterAlpha = static_cast<std::uint8_t>(run % 4 == 0 ? 255 : rng());
     const TRect at{Between(rng, -20, w), Between(rng, -20, h), 0, 0};
