@@ -54,9 +54,9 @@ std::optional<TStateCheck> TStateCheck::Of(std::u16string_view text) {
   return check;
 }
 
+// The board applies what waits before it calls this.
 bool TAgreedOrder::BeforeOwnOperation() {
   if (off_ || hasCheckpoint_) return false;
-  link_.Finish();
   link_.History().SaveState(checkpoint_);
   checkpointPosition_ = position_;
   if (known_ && !position_.Text) checkpointPosition_.Hash = link_.Hash();

@@ -66,16 +66,11 @@ void TfmPictavo::Reordered(const TRect& changedBefore) {
 }
 
 std::uint32_t TfmPictavo::ShownStateHash() {
-  TPictureLayer& preview = PreviewLayer();
-  const bool previewVisible = preview.Visible;
-  preview.Visible = false;
-  if (hashScratch_.Width() != Picture().Width() || hashScratch_.Height() != Picture().Height())
-    hashScratch_.SetSize(Picture().Width(), Picture().Height());
-  ComposePicture(hashScratch_, hashScratch_.BoundsRect());
-  preview.Visible = previewVisible;
+  // The kept composite is the picture as shown without the preview, up to date.
+  const TBitmap32& shown = PictureUnderPreview();
   std::uint32_t hash = kFnvOffset;
-  for (std::int32_t y = 0; y < hashScratch_.Height(); ++y)
-    for (const TColor32 p : hashScratch_.Row(y)) hash = Mix(hash, AlphaComponent(p) == 0 ? 0 : p);
+  for (std::int32_t y = 0; y < shown.Height(); ++y)
+    for (const TColor32 p : shown.Row(y)) hash = Mix(hash, AlphaComponent(p) == 0 ? 0 : p);
   hash = Mix(hash, std::uint32_t(UndoCount()));
   return Mix(hash, std::uint32_t(lRedo().size()));
 }

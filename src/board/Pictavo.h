@@ -377,7 +377,6 @@ class TfmPictavo : public TForm {
   void Reordered(const TRect& changedBefore);
   TAgreedOrder::TBoardLink AgreedOrderLink();
   TAgreedOrder agreedOrder_{AgreedOrderLink()};
-  TBitmap32 hashScratch_;
 
  public:
   // ---- End of received drawings ---------------------------------------------------------
