@@ -73,16 +73,43 @@ TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src) {
   return DrawBitmap(dst, location, src, dst.BoundsRect());
 }
 
+namespace {
+
+// Row y of dst (columns [left, right)) from src placed at placed.
+void DrawRow(TBitmap32& dst, const TRect& placed, const TBitmap32& src, std::int32_t y, std::int32_t left,
+             std::int32_t right) {
+  TColor32* to = dst.Row(y).data() + left;
+  const TColor32* from = src.Row(y - placed.Top).data() + (left - placed.Left);
+  if (src.DrawMode == TDrawMode::dmOpaque)
+    std::copy_n(from, right - left, to);
+  else
+    BlendRun(to, from, right - left, src.MasterAlpha);
+}
+
+TRect Placed(const TRect& location, const TBitmap32& src) {
+  return {location.Left, location.Top, location.Left + src.Width(), location.Top + src.Height()};
+}
+
+}  // namespace
+
 TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src, const TRect& clip) {
-  const TRect placed{location.Left, location.Top, location.Left + src.Width(), location.Top + src.Height()};
+  const TRect placed = Placed(location, src);
   const TRect area = Intersect(Intersect(placed, dst.BoundsRect()), clip);
+  for (std::int32_t y = area.Top; y < area.Bottom; ++y) DrawRow(dst, placed, src, y, area.Left, area.Right);
+  return area;
+}
+
+TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src, const TRect& clip,
+                 const TRowSpans& rows) {
+  const TRect placed = Placed(location, src);
+  const TRect& b = rows.Bounds();
+  const TRect area =
+      Intersect(Intersect(Intersect(placed, dst.BoundsRect()), clip),
+                {b.Left + placed.Left, b.Top + placed.Top, b.Right + placed.Left, b.Bottom + placed.Top});
   for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
-    TColor32* to = dst.Row(y).data() + area.Left;
-    const TColor32* from = src.Row(y - placed.Top).data() + (area.Left - placed.Left);
-    if (src.DrawMode == TDrawMode::dmOpaque)
-      std::copy_n(from, area.Width(), to);
-    else
-      BlendRun(to, from, area.Width(), src.MasterAlpha);
+    rows.ForEachRun(
+        y - placed.Top, area.Left - placed.Left, area.Right - placed.Left,
+        [&](std::int32_t x0, std::int32_t x1) { DrawRow(dst, placed, src, y, x0 + placed.Left, x1 + placed.Left); });
   }
   return area;
 }

@@ -2,6 +2,7 @@
 #include <span>
 
 #include "engine/Bitmap32.h"
+#include "engine/RowSpans.h"
 #include "engine/Scanline.h"
 #include "engine/Texture.h"
 
@@ -27,3 +28,8 @@ TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& so
 // reading the mask.
 TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area,
                        std::span<const TSpan> white);
+// The same where the mask is known to be black outside rows: only their columns within
+// area are painted, and the rest of dst is not touched (for a dst known to be
+// transparent there, which the mask would leave it).
+TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area,
+                       const TRowSpans& rows);

@@ -139,8 +139,9 @@ TRect InkOf(const TBitmap32& pen) {
 // Blends the whole pen with its top-left corner at (left, top), each pixel at weight
 // g x alpha / 255, any pen colours. Clipped.
 void BlendPen(TBitmap32& mask, const TBitmap32& pen, const TRect& ink, std::int32_t left, std::int32_t top,
-              std::uint32_t g) {
+              std::uint32_t g, TRowSpans* rows) {
   const TRect area = Intersect({left + ink.Left, top + ink.Top, left + ink.Right, top + ink.Bottom}, mask.BoundsRect());
+  if (rows) rows->Add(area);
   for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
     TColor32* m = mask.Row(y).data();
     const TColor32* p = pen.Row(y - top).data() - left;
@@ -193,13 +194,14 @@ void WhiteRow(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::ui
 // the mask pixels after it.
 void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std::size_t stride,
                    const std::vector<TSweepPen::TSpan>& rowInk, const TRect& ink, std::int32_t left, std::int32_t top,
-                   std::uint32_t g, bool sse2) {
+                   std::uint32_t g, bool sse2, TRowSpans* rows) {
   const TRect area = Intersect({left + ink.Left, top + ink.Top, left + ink.Right, top + ink.Bottom}, mask.BoundsRect());
   const std::size_t maskBytes = std::size_t(mask.Width()) * std::size_t(mask.Height()) * 4;
   for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
     const TSweepPen::TSpan span = rowInk[std::size_t(y - top)];
     const std::int32_t from = std::max(area.Left, left + span.Lo), to = std::min(area.Right, left + span.Hi);
     if (from >= to) continue;
+    if (rows) rows->Add(y, from, to);
     const std::size_t bytes = std::size_t(to - from) * 4;
     const std::size_t padded = (bytes + 15) & ~std::size_t(15);
     const std::size_t at = (std::size_t(y) * std::size_t(mask.Width()) + std::size_t(from)) * 4;
@@ -307,17 +309,17 @@ TSweepPen::TSweepPen(const TBitmap32& pen)
 }
 
 TRect TSweepPen::SweepPart(TBitmap32& mask, TPoint a, TPoint b, std::int32_t from, std::int32_t count,
-                           std::int32_t& next) const {
+                           std::int32_t& next, TRowSpans* rows) const {
   next = -1;
   if (ink_.IsEmpty()) return {};
-  if (perPixel_) return SweepWhite(mask, a, b, from, count, next);
-  return Sweep(mask, a, b);
+  if (perPixel_) return SweepWhite(mask, a, b, from, count, next, rows);
+  return Sweep(mask, a, b, rows);
 }
 
-TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
+TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows) const {
   if (ink_.IsEmpty()) return {};
   std::int32_t next = -1;
-  if (perPixel_) return SweepWhite(mask, a, b, 0, std::numeric_limits<std::int32_t>::max(), next);
+  if (perPixel_) return SweepWhite(mask, a, b, 0, std::numeric_limits<std::int32_t>::max(), next, rows);
   // Every pen pixel traces its own line from a to b. All those lines are parallel and
   // share their steps, so step by step the whole pen is blended at once at the step's
   // nearest pixel and at its neighbour; each pixel of every line is blended exactly as
@@ -331,9 +333,9 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
     if (g == 0) return;
     const std::int32_t left = at.X - ox, top = at.Y - oy;
     if (white_)
-      BlendWhitePen(mask, rowAlpha_, rowStride_, rowInk_, ink_, left, top, g, sse2);
+      BlendWhitePen(mask, rowAlpha_, rowStride_, rowInk_, ink_, left, top, g, sse2, rows);
     else
-      BlendPen(mask, pen_, ink_, left, top, g);
+      BlendPen(mask, pen_, ink_, left, top, g, rows);
     touched = Union(touched, Intersect({left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom},
                                        mask.BoundsRect()));
   };
@@ -353,7 +355,7 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
 }
 
 TRect TSweepPen::SweepWhite(TBitmap32& mask, TPoint a, TPoint b, std::int32_t from, std::int32_t count,
-                            std::int32_t& next) const {
+                            std::int32_t& next, TRowSpans* rows) const {
   next = -1;
   // The same blends as the whole-pen sweep above, made mask pixel by mask pixel: each
   // pixel takes the blends of the steps whose pen covers it, in their order, and stops at
@@ -414,6 +416,12 @@ TRect TSweepPen::SweepWhite(TBitmap32& mask, TPoint a, TPoint b, std::int32_t fr
       if (step[k].Far != 0) vLo = std::min(vLo, top + sv + span.Lo), vHi = std::max(vHi, top + sv + span.Hi);
     }
     vLo = std::max(vLo, 0), vHi = std::min(vHi, mv);
+    if (rows && vLo < vHi) {
+      if (xMajor)
+        rows->AddColumn(u, vLo, vHi);
+      else
+        rows->Add(u, vLo, vHi);
+    }
     for (std::int32_t v = vLo; v < vHi; ++v) {
       TColor32& p = bits[u * maskU + v * maskV];
       const std::uint32_t c = p & 0x00FFFFFFu;

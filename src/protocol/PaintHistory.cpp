@@ -33,6 +33,27 @@ TPaintHistory::TPaintHistory(TBitmap32& picture, TSendUndoRedo sendUndoRedo)
     layer.SetSize(picture.Width(), picture.Height(), clTransparent32);
     layer.DrawMode = TDrawMode::dmBlend;
   }
+  for (TRowSpans& rows : rows_) rows.Reset(picture.Width(), picture.Height());
+}
+
+void TPaintHistory::RowsFromTouched(std::size_t i) {
+  if (!rows_[i].Fits(layers_[i]))
+    rows_[i].Reset(layers_[i].Width(), layers_[i].Height());
+  else
+    rows_[i].Clear();
+  rows_[i].Add(touched_[i]);
+}
+
+void TPaintHistory::RotateToNewest() {
+  std::rotate(layers_.begin(), layers_.begin() + 1, layers_.end());
+  std::rotate(touched_.begin(), touched_.begin() + 1, touched_.end());
+  std::rotate(rows_.begin(), rows_.begin() + 1, rows_.end());
+}
+
+void TPaintHistory::RotateToOldest() {
+  std::rotate(layers_.begin(), layers_.end() - 1, layers_.end());
+  std::rotate(touched_.begin(), touched_.end() - 1, touched_.end());
+  std::rotate(rows_.begin(), rows_.end() - 1, rows_.end());
 }
 
 // A bitmap of the picture's size, every pixel 0.
@@ -59,8 +80,8 @@ TRect TPaintHistory::Undo(bool send) {
   newest.MasterAlpha = 255;
   redoTouched_.push_back(touched_.back());
   touched_.back() = {};
-  std::rotate(layers_.begin(), layers_.end() - 1, layers_.end());
-  std::rotate(touched_.begin(), touched_.end() - 1, touched_.end());
+  RowsFromTouched(kLayerCount - 1);
+  RotateToOldest();
   --undoCount_;
   if (send) sendUndoRedo_(true);
   return redoTouched_.back();
@@ -74,8 +95,8 @@ TRect TPaintHistory::Redo(bool send) {
   redo_.pop_back();
   touched_.front() = redoTouched_.back();
   redoTouched_.pop_back();
-  std::rotate(layers_.begin(), layers_.begin() + 1, layers_.end());
-  std::rotate(touched_.begin(), touched_.begin() + 1, touched_.end());
+  RowsFromTouched(0);
+  RotateToNewest();
   ++undoCount_;
   if (send) sendUndoRedo_(false);
   return touched_.back();
@@ -89,25 +110,35 @@ void TPaintHistory::Commit(TBitmap32& operation, std::uint8_t masterAlpha) {
   oldest.MasterAlpha = masterAlpha;
   MakeEmptyLayer(operation);
   touched_.front() = oldest.BoundsRect();
-  std::rotate(layers_.begin(), layers_.begin() + 1, layers_.end());
-  std::rotate(touched_.begin(), touched_.begin() + 1, touched_.end());
+  RowsFromTouched(0);
+  RotateToNewest();
   ++undoCount_;
   ClearRedo();
 }
 
 void TPaintHistory::Commit(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched) {
+  TRowSpans rows;
+  rows.Reset(operation.Width(), operation.Height());
+  rows.Add(touched);
+  Commit(operation, masterAlpha, touched, rows);
+}
+
+void TPaintHistory::Commit(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched, TRowSpans& rows) {
   TBitmap32& oldest = layers_.front();
-  const TRect oldTouched = touched_.front();
-  MergeLayer(picture_, oldest, oldTouched);
+  MergeLayer(picture_, oldest, touched_.front(), rows_.front());
   SwapContent(oldest, operation);
   oldest.DrawMode = TDrawMode::dmBlend;
   oldest.MasterAlpha = masterAlpha;
-  operation.FillRect(oldTouched, clTransparent32);
+  FillRows(operation, rows_.front(), clTransparent32);
   operation.DrawMode = TDrawMode::dmBlend;
   operation.MasterAlpha = 255;
   touched_.front() = Intersect(touched, oldest.BoundsRect());
-  std::rotate(layers_.begin(), layers_.begin() + 1, layers_.end());
-  std::rotate(touched_.begin(), touched_.begin() + 1, touched_.end());
+  std::swap(rows_.front(), rows);
+  // Rows that do not fit the layer say nothing of it: its rectangle's do.
+  if (!rows_.front().Fits(oldest)) RowsFromTouched(0);
+  rows.Clear();
+  if (!rows.Fits(operation)) rows.Reset(operation.Width(), operation.Height());
+  RotateToNewest();
   ++undoCount_;
   ClearRedo();
 }
