@@ -135,8 +135,8 @@ TRect TdmCommonGraphics::DrawPolyLine(std::span<const TPoint> points, TBitmap32&
     }
     // A clean dst under a mask swept afresh: only the mask rows' swept columns can be
     // anything but black, and only they are painted.
-    const bool byRows = painted && known && known->Dst.IsEmpty() && newSegments == 0 &&
-                        painted->Fits(mask) && painted->Fits(dst);
+    const bool byRows =
+        painted && known && known->Dst.IsEmpty() && newSegments == 0 && painted->Fits(mask) && painted->Fits(dst);
     const TSweepPen sweep(pen);
     for (std::int32_t s = range.First; s < range.First + range.Count; ++s)
       touched =
