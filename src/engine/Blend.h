@@ -27,6 +27,6 @@ constexpr TColor32 BlendPixel(TColor32 old, TColor32 c, std::uint32_t w) {
 TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src);
 // The same, writing only the part of dst inside area: the cost follows the area.
 TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src, const TRect& area);
-// The same for a src that is clear outside rows (its own coordinates): each row is
-// blended over its columns only.
+// The same for a src that is clear outside rows (its own coordinates): a blending src
+// is blended over each row's columns only.
 TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src, const TRect& area, const TRowSpans& rows);

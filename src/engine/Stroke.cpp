@@ -120,6 +120,10 @@ class TStepWalk {
   std::int64_t dq_ = 0, dr_ = 0;  // minor x 255 = dq x steps + dr
 };
 
+// Zero bytes before each row of a whole-pen white pen's alphas: a row's chunks may begin
+// up to 12 bytes before its ink.
+constexpr std::size_t kPenRowLead = 16;
+
 bool IsWhitePen(const TBitmap32& pen) {
   for (std::int32_t y = 0; y < pen.Height(); ++y)
     for (TColor32 c : pen.Row(y))
@@ -139,9 +143,8 @@ TRect InkOf(const TBitmap32& pen) {
 // Blends the whole pen with its top-left corner at (left, top), each pixel at weight
 // g x alpha / 255, any pen colours. Clipped.
 void BlendPen(TBitmap32& mask, const TBitmap32& pen, const TRect& ink, std::int32_t left, std::int32_t top,
-              std::uint32_t g, TRowSpans* rows) {
+              std::uint32_t g) {
   const TRect area = Intersect({left + ink.Left, top + ink.Top, left + ink.Right, top + ink.Bottom}, mask.BoundsRect());
-  if (rows) rows->Add(area);
   for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
     TColor32* m = mask.Row(y).data();
     const TColor32* p = pen.Row(y - top).data() - left;
@@ -188,29 +191,33 @@ void WhiteRow(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::ui
 
 // The same as BlendPen for a white pen: alpha[] holds each pen pixel's alpha in its blue,
 // green and red bytes and 0 in its alpha byte, so the mask's alpha stays; its rows are
-// `stride` bytes apart, each padded with at least 12 zero bytes after the pen, and
-// rowInk[] gives each pen row's inked columns. A row blends only its inked columns; a
-// blend at weight 0 leaves a byte as it is, so a row's last chunk may run past them onto
-// the mask pixels after it.
+// `stride` bytes apart, each kPenRowLead zero bytes before the pen and at least 16 after
+// it, and rowInk[] gives each pen row's inked columns. A row blends only its inked
+// columns; a blend at weight 0 leaves a byte as it is, so a row's chunks may begin before
+// them and run past them onto the mask pixels around. They begin on the mask's 16-byte
+// boundaries: the steps of a sweep move the pen one pixel at a time over the chunks the
+// step before has just written, and a load of a chunk written whole at the same address
+// comes straight from the store, one written four bytes off waits for it.
 void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std::size_t stride,
                    const std::vector<TSweepPen::TSpan>& rowInk, const TRect& ink, std::int32_t left, std::int32_t top,
-                   std::uint32_t g, bool sse2, TRowSpans* rows) {
+                   std::uint32_t g, bool sse2) {
   const TRect area = Intersect({left + ink.Left, top + ink.Top, left + ink.Right, top + ink.Bottom}, mask.BoundsRect());
   const std::size_t maskBytes = std::size_t(mask.Width()) * std::size_t(mask.Height()) * 4;
+  const std::uintptr_t maskStart = reinterpret_cast<std::uintptr_t>(mask.Bits());
   for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
     const TSweepPen::TSpan span = rowInk[std::size_t(y - top)];
     const std::int32_t from = std::max(area.Left, left + span.Lo), to = std::min(area.Right, left + span.Hi);
     if (from >= to) continue;
-    if (rows) rows->Add(y, from, to);
-    const std::size_t bytes = std::size_t(to - from) * 4;
+    std::size_t at = (std::size_t(y) * std::size_t(mask.Width()) + std::size_t(from)) * 4;
+    const std::uint8_t* a = alpha.data() + std::size_t(y - top) * stride + kPenRowLead + std::size_t(from - left) * 4;
+    std::size_t bytes = std::size_t(to - from) * 4;
+    // Whole chunks only where the bytes around the ink are the pen's own zeros (the mask
+    // did not cut the row) and lie in the mask's pixels.
+    const std::size_t lead = from == left + span.Lo ? (maskStart + at) & 15 : 0;
+    if (sse2 && lead <= at) at -= lead, a -= lead, bytes += lead;
     const std::size_t padded = (bytes + 15) & ~std::size_t(15);
-    const std::size_t at = (std::size_t(y) * std::size_t(mask.Width()) + std::size_t(from)) * 4;
-    // Whole chunks only where the bytes past the ink are the pen's own zeros (the mask
-    // did not cut the row on the right) and lie in the mask's pixels.
     const bool wide = to == left + span.Hi && at + padded <= maskBytes;
-    WhiteRow(reinterpret_cast<std::uint8_t*>(mask.Row(y).data() + from),
-             alpha.data() + std::size_t(y - top) * stride + std::size_t(from - left) * 4, wide ? padded : bytes, g,
-             sse2);
+    WhiteRow(reinterpret_cast<std::uint8_t*>(mask.Bits()) + at, a, wide ? padded : bytes, g, sse2);
   }
 }
 
@@ -286,11 +293,11 @@ TSweepPen::TSweepPen(const TBitmap32& pen)
   rowInk_.assign(std::size_t(h), {});
   if (!perPixel_) {
     // A chunk begun anywhere in a row's ink ends within the row's padding.
-    rowStride_ = ((std::size_t(w) * 4 + 15) & ~std::size_t(15)) + 16;
+    rowStride_ = kPenRowLead + ((std::size_t(w) * 4 + 15) & ~std::size_t(15)) + 16;
     rowAlpha_.assign(rowStride_ * std::size_t(h), 0);
     for (std::int32_t y = 0; y < h; ++y)
       for (std::int32_t x = 0; x < w; ++x) {
-        std::uint8_t* to = rowAlpha_.data() + std::size_t(y) * rowStride_ + std::size_t(x) * 4;
+        std::uint8_t* to = rowAlpha_.data() + std::size_t(y) * rowStride_ + kPenRowLead + std::size_t(x) * 4;
         to[0] = to[1] = to[2] = AlphaComponent(pen.Pixel(x, y));
         if (to[0] != 0) widen(rowInk_[std::size_t(y)], x);
       }
@@ -328,16 +335,23 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows) con
   const std::int32_t ox = pen_.Width() / 2, oy = pen_.Height() / 2;
   const std::int64_t steps = std::max(std::llabs(std::int64_t(b.X) - a.X), std::llabs(std::int64_t(b.Y) - a.Y));
   TRect touched;
+  // What the last steps touched, handed to rows a few steps at a time: the pen moves a
+  // pixel a step, so their rectangle stays close around them at a fraction of the cost
+  // of handing over every pen row of every step.
+  TRect recent;
+  constexpr std::int64_t kStepsPerRecord = 8;
   const bool sse2 = UseSse2();
   auto blend = [&](TPoint at, std::uint32_t g) {
     if (g == 0) return;
     const std::int32_t left = at.X - ox, top = at.Y - oy;
     if (white_)
-      BlendWhitePen(mask, rowAlpha_, rowStride_, rowInk_, ink_, left, top, g, sse2, rows);
+      BlendWhitePen(mask, rowAlpha_, rowStride_, rowInk_, ink_, left, top, g, sse2);
     else
-      BlendPen(mask, pen_, ink_, left, top, g, rows);
-    touched = Union(touched, Intersect({left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom},
-                                       mask.BoundsRect()));
+      BlendPen(mask, pen_, ink_, left, top, g);
+    const TRect r =
+        Intersect({left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom}, mask.BoundsRect());
+    touched = Union(touched, r);
+    recent = Union(recent, r);
   };
   const std::int64_t dx = std::int64_t(b.X) - a.X, dy = std::int64_t(b.Y) - a.Y;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -350,6 +364,7 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows) con
                : TPoint{static_cast<std::int32_t>(a.X + sx * minor), static_cast<std::int32_t>(a.Y + sy * i)};
     blend(near, walk.Near());
     blend(xMajor ? TPoint{near.X, near.Y + sy} : TPoint{near.X + sx, near.Y}, walk.Far());
+    if (rows && (i % kStepsPerRecord == kStepsPerRecord - 1 || i == steps)) rows->Add(recent), recent = {};
   }
   return touched;
 }
