@@ -18,21 +18,18 @@ void TRowSpans::Clear() {
 
 void TRowSpans::Add(const TRect& r) {
   const std::int32_t top = std::max(r.Top, 0), bottom = std::min(r.Bottom, Height());
-  for (std::int32_t y = top; y < bottom; ++y) Add(y, r.Left, r.Right);
+  const std::int32_t lo = std::max(r.Left, 0), hi = std::min(r.Right, width_);
+  if (top >= bottom || lo >= hi) return;
+  const std::uint64_t blocks = BlocksOf(lo, hi);
+  for (std::int32_t y = top; y < bottom; ++y) Widen(rows_[std::size_t(y)], lo, hi, blocks);
+  bounds_ = Union(bounds_, TRect{lo, top, hi, bottom});
 }
 
 void TRowSpans::AddColumn(std::int32_t x, std::int32_t top, std::int32_t bottom) {
   top = std::max(top, 0), bottom = std::min(bottom, Height());
   if (top >= bottom || x < 0 || x >= width_) return;
   const std::uint64_t block = std::uint64_t(1) << (x >> shift_);
-  for (std::int32_t y = top; y < bottom; ++y) {
-    TRow& r = rows_[std::size_t(y)];
-    if (r.Lo >= r.Hi)
-      r.Lo = x, r.Hi = x + 1;
-    else
-      r.Lo = std::min(r.Lo, x), r.Hi = std::max(r.Hi, x + 1);
-    r.Blocks |= block;
-  }
+  for (std::int32_t y = top; y < bottom; ++y) Widen(rows_[std::size_t(y)], x, x + 1, block);
   bounds_ = Union(bounds_, TRect{x, top, x + 1, bottom});
 }
 

@@ -54,12 +54,7 @@ class TRowSpans {
   void Add(std::int32_t y, std::int32_t lo, std::int32_t hi) {
     lo = std::max(lo, 0), hi = std::min(hi, width_);
     if (lo >= hi || y < 0 || y >= Height()) return;
-    TRow& r = rows_[std::size_t(y)];
-    if (r.Lo >= r.Hi)
-      r.Lo = lo, r.Hi = hi;
-    else
-      r.Lo = std::min(r.Lo, lo), r.Hi = std::max(r.Hi, hi);
-    r.Blocks |= BlocksOf(lo, hi);
+    Widen(rows_[std::size_t(y)], lo, hi, BlocksOf(lo, hi));
     bounds_ = Union(bounds_, TRect{lo, y, hi, y + 1});
   }
   // Every row of r covers r's columns.
@@ -72,6 +67,13 @@ class TRowSpans {
     std::int32_t Lo = 0, Hi = 0;
     std::uint64_t Blocks = 0;
   };
+  static void Widen(TRow& r, std::int32_t lo, std::int32_t hi, std::uint64_t blocks) {
+    if (r.Lo >= r.Hi)
+      r.Lo = lo, r.Hi = hi;
+    else
+      r.Lo = std::min(r.Lo, lo), r.Hi = std::max(r.Hi, hi);
+    r.Blocks |= blocks;
+  }
   static std::uint64_t Ones(int first, int count) {
     return (count >= 64 ? ~std::uint64_t(0) : (std::uint64_t(1) << count) - 1) << first;
   }

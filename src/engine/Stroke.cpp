@@ -121,9 +121,6 @@ class TStepWalk {
 };
 
 // Zero bytes before each row of a whole-pen white pen's alphas: a row's chunks may begin
-// up to 12 bytes before its ink.
-constexpr std::size_t kPenRowLead = 16;
-
 bool IsWhitePen(const TBitmap32& pen) {
   for (std::int32_t y = 0; y < pen.Height(); ++y)
     for (TColor32 c : pen.Row(y))
@@ -191,33 +188,28 @@ void WhiteRow(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::ui
 
 // The same as BlendPen for a white pen: alpha[] holds each pen pixel's alpha in its blue,
 // green and red bytes and 0 in its alpha byte, so the mask's alpha stays; its rows are
-// `stride` bytes apart, each kPenRowLead zero bytes before the pen and at least 16 after
-// it, and rowInk[] gives each pen row's inked columns. A row blends only its inked
-// columns; a blend at weight 0 leaves a byte as it is, so a row's chunks may begin before
-// them and run past them onto the mask pixels around. They begin on the mask's 16-byte
-// boundaries: the steps of a sweep move the pen one pixel at a time over the chunks the
-// step before has just written, and a load of a chunk written whole at the same address
-// comes straight from the store, one written four bytes off waits for it.
+// `stride` bytes apart, each padded with at least 12 zero bytes after the pen, and
+// rowInk[] gives each pen row's inked columns. A row blends only its inked columns; a
+// blend at weight 0 leaves a byte as it is, so a row's last chunk may run past them onto
+// the mask pixels after it.
 void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std::size_t stride,
                    const std::vector<TSweepPen::TSpan>& rowInk, const TRect& ink, std::int32_t left, std::int32_t top,
                    std::uint32_t g, bool sse2) {
   const TRect area = Intersect({left + ink.Left, top + ink.Top, left + ink.Right, top + ink.Bottom}, mask.BoundsRect());
   const std::size_t maskBytes = std::size_t(mask.Width()) * std::size_t(mask.Height()) * 4;
-  const std::uintptr_t maskStart = reinterpret_cast<std::uintptr_t>(mask.Bits());
   for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
     const TSweepPen::TSpan span = rowInk[std::size_t(y - top)];
     const std::int32_t from = std::max(area.Left, left + span.Lo), to = std::min(area.Right, left + span.Hi);
     if (from >= to) continue;
-    std::size_t at = (std::size_t(y) * std::size_t(mask.Width()) + std::size_t(from)) * 4;
-    const std::uint8_t* a = alpha.data() + std::size_t(y - top) * stride + kPenRowLead + std::size_t(from - left) * 4;
-    std::size_t bytes = std::size_t(to - from) * 4;
-    // Whole chunks only where the bytes around the ink are the pen's own zeros (the mask
-    // did not cut the row) and lie in the mask's pixels.
-    const std::size_t lead = from == left + span.Lo ? (maskStart + at) & 15 : 0;
-    if (sse2 && lead <= at) at -= lead, a -= lead, bytes += lead;
+    const std::size_t bytes = std::size_t(to - from) * 4;
     const std::size_t padded = (bytes + 15) & ~std::size_t(15);
+    const std::size_t at = (std::size_t(y) * std::size_t(mask.Width()) + std::size_t(from)) * 4;
+    // Whole chunks only where the bytes past the ink are the pen's own zeros (the mask
+    // did not cut the row on the right) and lie in the mask's pixels.
     const bool wide = to == left + span.Hi && at + padded <= maskBytes;
-    WhiteRow(reinterpret_cast<std::uint8_t*>(mask.Bits()) + at, a, wide ? padded : bytes, g, sse2);
+    WhiteRow(reinterpret_cast<std::uint8_t*>(mask.Row(y).data() + from),
+             alpha.data() + std::size_t(y - top) * stride + std::size_t(from - left) * 4, wide ? padded : bytes, g,
+             sse2);
   }
 }
 
@@ -293,11 +285,11 @@ TSweepPen::TSweepPen(const TBitmap32& pen)
   rowInk_.assign(std::size_t(h), {});
   if (!perPixel_) {
     // A chunk begun anywhere in a row's ink ends within the row's padding.
-    rowStride_ = kPenRowLead + ((std::size_t(w) * 4 + 15) & ~std::size_t(15)) + 16;
+    rowStride_ = ((std::size_t(w) * 4 + 15) & ~std::size_t(15)) + 16;
     rowAlpha_.assign(rowStride_ * std::size_t(h), 0);
     for (std::int32_t y = 0; y < h; ++y)
       for (std::int32_t x = 0; x < w; ++x) {
-        std::uint8_t* to = rowAlpha_.data() + std::size_t(y) * rowStride_ + kPenRowLead + std::size_t(x) * 4;
+        std::uint8_t* to = rowAlpha_.data() + std::size_t(y) * rowStride_ + std::size_t(x) * 4;
         to[0] = to[1] = to[2] = AlphaComponent(pen.Pixel(x, y));
         if (to[0] != 0) widen(rowInk_[std::size_t(y)], x);
       }
