@@ -175,6 +175,11 @@ PICTAVO_SSE2 std::size_t WhiteRowSse2(std::uint8_t* m, const std::uint8_t* a, st
 #endif
 
 #if PICTAVO_HAVE_SSE2
+// Each 32-bit lane's low byte copied into the two bytes above it.
+PICTAVO_SSE2 inline __m128i SpreadGrey(__m128i c) {
+  return _mm_or_si128(c, _mm_or_si128(_mm_slli_epi32(c, 8), _mm_slli_epi32(c, 16)));
+}
+
 // WhiteRow over eight grey pixels at a time (blue, green and red alike, as a white pen
 // leaves a mask that began grey): the blend worked out once on the blue channel and
 // written to all three, the alpha byte kept. Stops before the first eight that are not
@@ -183,7 +188,6 @@ PICTAVO_SSE2 std::size_t WhiteGreyRowSse2(std::uint8_t* m, const std::uint8_t* a
   const __m128i zero = _mm_setzero_si128(), g16 = _mm_set1_epi16(static_cast<short>(g));
   const __m128i c255 = _mm_set1_epi16(255), all = _mm_set1_epi8(-1), blue = _mm_set1_epi32(0xFF);
   const __m128i greens = _mm_set1_epi32(0xFFFF), alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  auto spread = [&](__m128i c) { return _mm_or_si128(c, _mm_or_si128(_mm_slli_epi32(c, 8), _mm_slli_epi32(c, 16))); };
   std::size_t b = 0;
   for (; b + 32 <= bytes; b += 32) {
     __m128i* p = reinterpret_cast<__m128i*>(m + b);
@@ -200,8 +204,8 @@ PICTAVO_SSE2 std::size_t WhiteGreyRowSse2(std::uint8_t* m, const std::uint8_t* a
     const __m128i mv = _mm_packs_epi32(_mm_and_si128(v0, blue), _mm_and_si128(v1, blue));
     const __m128i w = Div255Lanes(_mm_mullo_epi16(av, g16));
     const __m128i r = _mm_add_epi16(mv, Div255Lanes(_mm_mullo_epi16(_mm_sub_epi16(c255, mv), w)));
-    _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(v0, alphaByte), spread(_mm_unpacklo_epi16(r, zero))));
-    _mm_storeu_si128(p + 1, _mm_or_si128(_mm_and_si128(v1, alphaByte), spread(_mm_unpackhi_epi16(r, zero))));
+    _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(v0, alphaByte), SpreadGrey(_mm_unpacklo_epi16(r, zero))));
+    _mm_storeu_si128(p + 1, _mm_or_si128(_mm_and_si128(v1, alphaByte), SpreadGrey(_mm_unpackhi_epi16(r, zero))));
   }
   return b;
 }
