@@ -174,43 +174,6 @@ PICTAVO_SSE2 std::size_t WhiteRowSse2(std::uint8_t* m, const std::uint8_t* a, st
 }
 #endif
 
-#if PICTAVO_HAVE_SSE2
-// Each 32-bit lane's low byte copied into the two bytes above it.
-PICTAVO_SSE2 inline __m128i SpreadGrey(__m128i c) {
-  return _mm_or_si128(c, _mm_or_si128(_mm_slli_epi32(c, 8), _mm_slli_epi32(c, 16)));
-}
-
-// WhiteRow over eight grey pixels at a time (blue, green and red alike, as a white pen
-// leaves a mask that began grey): the blend worked out once on the blue channel and
-// written to all three, the alpha byte kept. Stops before the first eight that are not
-// all grey; returns the bytes done.
-PICTAVO_SSE2 std::size_t WhiteGreyRowSse2(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::uint32_t g) {
-  const __m128i zero = _mm_setzero_si128(), g16 = _mm_set1_epi16(static_cast<short>(g));
-  const __m128i c255 = _mm_set1_epi16(255), all = _mm_set1_epi8(-1), blue = _mm_set1_epi32(0xFF);
-  const __m128i greens = _mm_set1_epi32(0xFFFF), alphaByte = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  std::size_t b = 0;
-  for (; b + 32 <= bytes; b += 32) {
-    __m128i* p = reinterpret_cast<__m128i*>(m + b);
-    const __m128i v0 = _mm_loadu_si128(p), v1 = _mm_loadu_si128(p + 1);
-    // 255 is the blend's fixed point: opaque pixels stay as they are.
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v0, v1), all)) == 0xFFFF) continue;
-    // Blue equal to green and green to red in every pixel.
-    const __m128i odd =
-        _mm_or_si128(_mm_xor_si128(v0, _mm_srli_epi32(v0, 8)), _mm_xor_si128(v1, _mm_srli_epi32(v1, 8)));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(odd, greens), zero)) != 0xFFFF) break;
-    const __m128i* q = reinterpret_cast<const __m128i*>(a + b);
-    const __m128i av =
-        _mm_packs_epi32(_mm_and_si128(_mm_loadu_si128(q), blue), _mm_and_si128(_mm_loadu_si128(q + 1), blue));
-    const __m128i mv = _mm_packs_epi32(_mm_and_si128(v0, blue), _mm_and_si128(v1, blue));
-    const __m128i w = Div255Lanes(_mm_mullo_epi16(av, g16));
-    const __m128i r = _mm_add_epi16(mv, Div255Lanes(_mm_mullo_epi16(_mm_sub_epi16(c255, mv), w)));
-    _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(v0, alphaByte), SpreadGrey(_mm_unpacklo_epi16(r, zero))));
-    _mm_storeu_si128(p + 1, _mm_or_si128(_mm_and_si128(v1, alphaByte), SpreadGrey(_mm_unpackhi_epi16(r, zero))));
-  }
-  return b;
-}
-#endif
-
 // One row of a white pen blended as bytes: each mask byte m becomes
 // m + (255 - m) x (g x a / 255) / 255.
 void WhiteRow(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::uint32_t g, bool sse2) {
@@ -225,10 +188,10 @@ void WhiteRow(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::ui
 
 // The same as BlendPen for a white pen: alpha[] holds each pen pixel's alpha in its blue,
 // green and red bytes and 0 in its alpha byte, so the mask's alpha stays; its rows are
-// `stride` bytes apart, each padded with at least 28 zero bytes after the pen, and
+// `stride` bytes apart, each padded with at least 12 zero bytes after the pen, and
 // rowInk[] gives each pen row's inked columns. A row blends only its inked columns; a
-// blend at weight 0 leaves a byte as it is, so a row's last eight pixels may run past them
-// onto the mask pixels after it.
+// blend at weight 0 leaves a byte as it is, so a row's last chunk may run past them onto
+// the mask pixels after it.
 void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std::size_t stride,
                    const std::vector<TSweepPen::TSpan>& rowInk, const TRect& ink, std::int32_t left, std::int32_t top,
                    std::uint32_t g, bool sse2) {
@@ -238,23 +201,15 @@ void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std:
     const TSweepPen::TSpan span = rowInk[std::size_t(y - top)];
     const std::int32_t from = std::max(area.Left, left + span.Lo), to = std::min(area.Right, left + span.Hi);
     if (from >= to) continue;
-    std::uint8_t* m = reinterpret_cast<std::uint8_t*>(mask.Row(y).data() + from);
-    const std::uint8_t* a = alpha.data() + std::size_t(y - top) * stride + std::size_t(from - left) * 4;
-    std::size_t bytes = std::size_t(to - from) * 4;
-    std::size_t at = (std::size_t(y) * std::size_t(mask.Width()) + std::size_t(from)) * 4;
-    // Whole groups only where the bytes past the ink are the pen's own zeros (the mask
-    // did not cut the row on the right) and lie in the mask's pixels.
-    const bool cut = to != left + span.Hi;
-#if PICTAVO_HAVE_SSE2
-    if (sse2) {
-      const std::size_t eights = (bytes + 31) & ~std::size_t(31);
-      const std::size_t done = WhiteGreyRowSse2(m, a, !cut && at + eights <= maskBytes ? eights : bytes, g);
-      if (done >= bytes) continue;
-      m += done, a += done, at += done, bytes -= done;
-    }
-#endif
+    const std::size_t bytes = std::size_t(to - from) * 4;
     const std::size_t padded = (bytes + 15) & ~std::size_t(15);
-    WhiteRow(m, a, !cut && at + padded <= maskBytes ? padded : bytes, g, sse2);
+    const std::size_t at = (std::size_t(y) * std::size_t(mask.Width()) + std::size_t(from)) * 4;
+    // Whole chunks only where the bytes past the ink are the pen's own zeros (the mask
+    // did not cut the row on the right) and lie in the mask's pixels.
+    const bool wide = to == left + span.Hi && at + padded <= maskBytes;
+    WhiteRow(reinterpret_cast<std::uint8_t*>(mask.Row(y).data() + from),
+             alpha.data() + std::size_t(y - top) * stride + std::size_t(from - left) * 4, wide ? padded : bytes, g,
+             sse2);
   }
 }
 
@@ -330,7 +285,7 @@ TSweepPen::TSweepPen(const TBitmap32& pen)
   rowInk_.assign(std::size_t(h), {});
   if (!perPixel_) {
     // A chunk begun anywhere in a row's ink ends within the row's padding.
-    rowStride_ = ((std::size_t(w) * 4 + 15) & ~std::size_t(15)) + 32;
+    rowStride_ = ((std::size_t(w) * 4 + 15) & ~std::size_t(15)) + 16;
     rowAlpha_.assign(rowStride_ * std::size_t(h), 0);
     for (std::int32_t y = 0; y < h; ++y)
       for (std::int32_t x = 0; x < w; ++x) {

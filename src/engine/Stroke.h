@@ -60,7 +60,7 @@ class TSweepPen {
   bool white_;                          // every such pixel white
   bool perPixel_;                       // white and wider than kWholePenLimit: SweepWhite
   std::vector<std::uint8_t> rowAlpha_;  // whole-pen white pens: alpha in the colour bytes, 0 in alpha
-  std::size_t rowStride_ = 0;           // rowAlpha_'s row length: whole 16-byte chunks, then 32 zero bytes
+  std::size_t rowStride_ = 0;           // rowAlpha_'s row length: whole 16-byte chunks, then 16 zero bytes
   std::vector<std::uint8_t> alpha_;     // per-pixel pens: each pixel's alpha, rows top to bottom
   std::vector<TSpan> columnInk_;        // per-pixel pens: per pen column, the rows with alpha above 0
   std::vector<TSpan> rowInk_;           // white pens: per pen row, the columns with alpha above 0
