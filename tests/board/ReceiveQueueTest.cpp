@@ -3,6 +3,7 @@
 // after what was received before them, and a board can go with work still waiting.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -148,12 +149,61 @@ TEST_F(ReceiveQueue, OwnOperationsLandAfterEverythingReceivedBeforeThem) {
     ReceiveAll(*board, messages);
     timers.Advance(3);
     ASSERT_TRUE(board->ReceivingPending());
+    const std::int32_t undoCount = board->UndoCount();
+    const std::size_t redoCount = board->lRedo().size();
     op.act(*board);
-    EXPECT_FALSE(board->ReceivingPending());
+    // Posted at once, as the reference posted it; nothing that waits was applied by it.
     EXPECT_EQ(posts, referencePosts);
+    EXPECT_EQ(board->UndoCount(), undoCount);
+    EXPECT_EQ(board->lRedo().size(), redoCount);
+    // Each timer event then takes one step (a slice of nothing but its first step).
+    int events = 0;
+    for (; board->ReceivingPending() && events < 1'000'000; ++events) {
+      const std::int32_t before = board->UndoCount();
+      timers.Advance(1);
+      EXPECT_LE(std::abs(board->UndoCount() - before), 1);
+    }
+    EXPECT_GT(events, 1);
     EXPECT_TRUE(SameBoard(*board, *reference));
+    EXPECT_EQ(board->WaitingOwnLayers(), 0);
     posts.clear();
   }
+}
+
+TEST_F(ReceiveQueue, AnOwnDrawingMadeWhileWorkWaitsShowsAtOnceAboveItAndLeavesThePreviewFree) {
+  // An opaque stroke over received work that lies elsewhere: the stroke's pixels show as
+  // they will once everything is in, and the preview holds nothing of it.
+  std::vector<TPoint> zigZag;
+  for (std::int32_t i = 0; i < 600; ++i) zigZag.push_back({650 + i % 2 * 140, 450 + i % 140});
+  const std::vector<std::u16string> messages(
+      3, WrapPaintCommand(EncodeCommand(TStrokeCommand{u'P', 255, u"00FF00", 9, zigZag})));
+  auto reference = SlicedBoard();
+  ReceiveAll(*reference, messages);
+  RunQueue(*reference);
+  Drag(*reference, {{10, 10}, {300, 200}, {500, 100}});
+
+  auto board = SlicedBoard();
+  ReceiveAll(*board, messages);
+  ASSERT_TRUE(board->ReceivingPending());
+  Drag(*board, {{10, 10}, {300, 200}, {500, 100}});
+  ASSERT_TRUE(board->ReceivingPending());
+  EXPECT_EQ(board->WaitingOwnLayers(), 1);
+  const TBitmap32 expected = reference->ComposedPicture();
+  const TBitmap32 shown = board->ComposedPicture();
+  for (const TPoint p : {TPoint{10, 10}, TPoint{300, 200}, TPoint{400, 150}, TPoint{500, 100}}) {
+    EXPECT_EQ(shown.Pixel(p.X, p.Y), expected.Pixel(p.X, p.Y)) << p.X << ", " << p.Y;
+    EXPECT_EQ(AlphaComponent(board->PreviewBitmap().Pixel(p.X, p.Y)), 0) << p.X << ", " << p.Y;
+  }
+  // The next gesture draws on the preview, above the waiting drawing.
+  board->iDrawAreaMouseDown(kLeft, Holding(kLeft), 100, 300);
+  board->iDrawAreaMouseMove(Holding(kLeft), 120, 320);
+  timers.Advance(1);
+  EXPECT_EQ(board->PreviewLayer().Bitmap, &board->PreviewBitmap());
+  board->iDrawAreaMouseUp(kLeft, {}, 120, 320);
+  Drag(*reference, {{100, 300}, {120, 320}});
+  RunQueue(*board);
+  EXPECT_TRUE(SameBoard(*board, *reference));
+  EXPECT_EQ(board->iDrawArea.LayerCount(), TfmPictavo::LayerCount);
 }
 
 TEST_F(ReceiveQueue, AGestureInProgressStaysOnTopWhileReceivedWorkGoesOnUnderIt) {
@@ -170,6 +220,7 @@ TEST_F(ReceiveQueue, AGestureInProgressStaysOnTopWhileReceivedWorkGoesOnUnderIt)
   board->iDrawAreaMouseMove(Holding(kLeft), 60, 300);
   timers.Advance(20);
   board->iDrawAreaMouseUp(kLeft, {}, 60, 300);
+  RunQueue(*board);
   EXPECT_TRUE(SameBoard(*board, *reference));
 }
 
