@@ -290,6 +290,9 @@ std::int32_t TfmPictavo::CurrentShape() const {
 
 void TfmPictavo::UpdateTimerTimer() {
   History->UpdateTimerTimer(sSBUndo.Enabled, sSBRedo.Enabled);
+  // An own drawing that waits behind received work is as good as committed: an undo made
+  // now is queued behind it and takes it back.
+  if (!waitingDrawings_.empty()) sSBUndo.Enabled = true;
   sOutOfStepSign.Visible = OutOfStep();
 }
 

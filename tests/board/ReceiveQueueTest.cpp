@@ -128,13 +128,34 @@ const OwnOperation kOwnOperations[] = {{"a pencil stroke",
                                           Select(b, b.sSBBucket);
                                           Drag(b, {{790, 590}});
                                         }},
-                                       {"undo and redo", [](TfmPictavo& b) {
+                                       {"undo and redo",
+                                        [](TfmPictavo& b) {
                                           b.sSBUndoClick(&b.sSBUndo);
                                           b.sSBUndoClick(&b.sSBUndo);
                                           b.sSBRedoClick(&b.sSBRedo);
+                                        }},
+                                       {"a translucent line, a figure and a stamp, then an undo",
+                                        [](TfmPictavo& b) {
+                                          b.sTBAlphaChanel.SetPosition(100);
+                                          Select(b, b.sSBLine);
+                                          Drag(b, {{20, 580}, {780, 20}});
+                                          Select(b, b.sSBEllipse);
+                                          Drag(b, {{100, 100}, {400, 300}});
+                                          Select(b, b.sSBStamp);
+                                          Drag(b, {{600, 400}});
+                                          Shortcut(b, 'Z');
+                                        }},
+                                       {"a text, then clearing and a stroke over it", [](TfmPictavo& b) {
+                                          Select(b, b.sSBText);
+                                          Drag(b, {{100, 60}});
+                                          Type(b, u"Hi\r\x1B");
+                                          b.sSBCleanClick(&b.sSBClean);
+                                          Select(b, b.sSBBrush);
+                                          Drag(b, {{10, 10}, {300, 200}});
                                         }}};
 
 TEST_F(ReceiveQueue, OwnOperationsLandAfterEverythingReceivedBeforeThem) {
+  view.confirmAnswer = true;  // clearing asks first
   const std::vector<std::u16string> messages = hostile::Mix(10);
   for (const OwnOperation& op : kOwnOperations) {
     SCOPED_TRACE(op.name);
@@ -188,6 +209,9 @@ TEST_F(ReceiveQueue, AnOwnDrawingMadeWhileWorkWaitsShowsAtOnceAboveItAndLeavesTh
   Drag(*board, {{10, 10}, {300, 200}, {500, 100}});
   ASSERT_TRUE(board->ReceivingPending());
   EXPECT_EQ(board->WaitingOwnLayers(), 1);
+  // It can be undone now: the undo waits behind it.
+  board->UpdateTimerTimer();
+  EXPECT_TRUE(board->sSBUndo.Enabled);
   const TBitmap32 expected = reference->ComposedPicture();
   const TBitmap32 shown = board->ComposedPicture();
   for (const TPoint p : {TPoint{10, 10}, TPoint{300, 200}, TPoint{400, 150}, TPoint{500, 100}}) {
