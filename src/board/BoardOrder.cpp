@@ -41,10 +41,8 @@ void TfmPictavo::ApplyRelayMessage(std::u16string_view text) {
     // A blank board: white picture, empty layers, nothing to redo, nothing to undo.
     TPaintHistory::TState blank;
     blank.Picture.SetSize(Picture().Width(), Picture().Height(), clWhite32);
-    for (TBitmap32& layer : blank.Layers) {
-      layer.SetSize(Picture().Width(), Picture().Height(), clTransparent32);
-      layer.DrawMode = TDrawMode::dmBlend;
-    }
+    // The layers, not yet made, as a new history's.
+    for (TBitmap32& layer : blank.Layers) layer.DrawMode = TDrawMode::dmBlend;
     // What still waits was received before the history that replaces it.
     FinishReceived();
     History->RestoreState(blank);

@@ -139,6 +139,8 @@ void TfmPictavo::SetVisible(bool visible) {
 }
 
 void TfmPictavo::OnShowForm() {
+  // A hidden board (a stranger's drawing never looked at) made only the layers it drew on.
+  History->MakeLayers();
   FitToHostPanel();
   iDrawArea.SetBounds(0, 0, PictureWidth, PictureHeight);
   DrawToolMouseClick(nullptr);

@@ -25,7 +25,7 @@ using namespace gestures;
                                          << expected.lRedo().size();
   if (auto same = SameImage(actual.Picture(), expected.Picture()); !same) return same << " (picture)";
   for (std::int32_t layer = 0; layer < TfmPictavo::HistoryLayerCount; ++layer)
-    if (auto same = SameImage(actual.HistoryBitmap(layer), expected.HistoryBitmap(layer)); !same)
+    if (auto same = SameLayer(actual.HistoryBitmap(layer), expected.HistoryBitmap(layer)); !same)
       return same << " (history layer " << layer << ")";
   for (std::size_t i = 0; i < actual.lRedo().size(); ++i)
     if (auto same = SameImage(actual.lRedo()[i], expected.lRedo()[i]); !same) return same << " (redo " << i << ")";
