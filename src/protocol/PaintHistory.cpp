@@ -29,10 +29,16 @@ void MakeEmptyLayer(TBitmap32& b) {
 
 TPaintHistory::TPaintHistory(TBitmap32& picture, TSendUndoRedo sendUndoRedo)
     : picture_(picture), sendUndoRedo_(std::move(sendUndoRedo)) {
-  for (TBitmap32& layer : layers_) {
-    layer.SetSize(picture.Width(), picture.Height(), clTransparent32);
-    layer.DrawMode = TDrawMode::dmBlend;
-  }
+  for (TBitmap32& layer : layers_) layer.DrawMode = TDrawMode::dmBlend;
+}
+
+void TPaintHistory::Make(TBitmap32& b) const {
+  if (b.Width() != picture_.Width() || b.Height() != picture_.Height())
+    b.SetSize(picture_.Width(), picture_.Height(), clTransparent32);
+}
+
+void TPaintHistory::MakeLayers() {
+  for (TBitmap32& layer : layers_) Make(layer);
 }
 
 // A bitmap of the picture's size, every pixel 0.
@@ -41,6 +47,7 @@ TBitmap32 TPaintHistory::TakeSpare() {
   TSpare spare = std::move(spare_.back());
   spare_.pop_back();
   spare.Bitmap.FillRect(spare.Touched, clTransparent32);
+  Make(spare.Bitmap);
   return std::move(spare.Bitmap);
 }
 
@@ -53,6 +60,7 @@ void TPaintHistory::ClearRedo() {
 TRect TPaintHistory::Undo(bool send) {
   if (!CanUndo()) return {};
   TBitmap32& newest = layers_.back();
+  Make(newest);  // the redo entry it becomes has the picture's size
   redo_.push_back(TakeSpare());
   SwapContent(redo_.back(), newest);
   newest.DrawMode = TDrawMode::dmBlend;  // the spare's pixels are 0: the layer is empty
@@ -87,6 +95,7 @@ void TPaintHistory::Commit(TBitmap32& operation, std::uint8_t masterAlpha) {
   SwapContent(oldest, operation);
   oldest.DrawMode = TDrawMode::dmBlend;  // every layer blends, whatever the bitmap was set to
   oldest.MasterAlpha = masterAlpha;
+  Make(operation);
   MakeEmptyLayer(operation);
   touched_.front() = oldest.BoundsRect();
   std::rotate(layers_.begin(), layers_.begin() + 1, layers_.end());
@@ -102,6 +111,7 @@ void TPaintHistory::Commit(TBitmap32& operation, std::uint8_t masterAlpha, const
   SwapContent(oldest, operation);
   oldest.DrawMode = TDrawMode::dmBlend;
   oldest.MasterAlpha = masterAlpha;
+  Make(operation);
   operation.FillRect(oldTouched, clTransparent32);
   operation.DrawMode = TDrawMode::dmBlend;
   operation.MasterAlpha = 255;
