@@ -56,16 +56,18 @@ class TBoundsTracker {
 // One antialiased segment, stepping along its major axis: every column (or row) whose
 // centre lies in [start, end) of the segment gets the two pixels nearest the line,
 // weighted by distance. Half-open, so joined segments do not blend a pixel twice.
-template <bool XMajor>
-void DrawSegmentAA(TBitmap32& bitmap, double ax, double ay, double bx, double by, std::uint32_t alpha, TColor32 color,
-                   TBoundsTracker& bounds) {
+// plot(x, y, w) blends the line's weight w (1..255) into pixel (x, y) of a picture of
+// width x height.
+template <bool XMajor, class Plot>
+void DrawSegmentAA(std::int32_t width, std::int32_t height, double ax, double ay, double bx, double by,
+                   std::uint32_t alpha, Plot& plot, TBoundsTracker& bounds) {
   if (!XMajor) {
     std::swap(ax, ay);
     std::swap(bx, by);
   }
   // (major, minor) coordinates from here on.
-  const std::int32_t majorSize = XMajor ? bitmap.Width() : bitmap.Height();
-  const std::int32_t minorSize = XMajor ? bitmap.Height() : bitmap.Width();
+  const std::int32_t majorSize = XMajor ? width : height;
+  const std::int32_t minorSize = XMajor ? height : width;
   const double lo = std::min(ax, bx), hi = std::max(ax, bx);
   if (std::max(ay, by) < -1.0 || std::min(ay, by) > minorSize + 1.0) return;
   const std::int32_t first = ClampToInt(std::ceil(lo - 0.5), 0, majorSize);
@@ -83,14 +85,18 @@ void DrawSegmentAA(TBitmap32& bitmap, double ax, double ay, double bx, double by
       w1 = Div255(w1 * alpha);
     }
     if (i >= 0 && i < minorSize && w0 != 0) {
-      TColor32& px = XMajor ? bitmap.Pixel(m, i) : bitmap.Pixel(i, m);
-      px = LerpColor(px, color, w0);
+      if (XMajor)
+        plot(m, i, w0);
+      else
+        plot(i, m, w0);
       lowest = std::min(lowest, i);
       highest = std::max(highest, i);
     }
     if (i + 1 >= 0 && i + 1 < minorSize && w1 != 0) {
-      TColor32& px = XMajor ? bitmap.Pixel(m, i + 1) : bitmap.Pixel(i + 1, m);
-      px = LerpColor(px, color, w1);
+      if (XMajor)
+        plot(m, i + 1, w1);
+      else
+        plot(i + 1, m, w1);
       lowest = std::min(lowest, i + 1);
       highest = std::max(highest, i + 1);
     }
@@ -161,19 +167,38 @@ TRect FillPolygonEvenOdd(TBitmap32& bitmap, std::span<const TFixedPoint> vertice
   return FillSpans(bitmap, spans, color);
 }
 
-TRect DrawPolygonOutlineAA(TBitmap32& bitmap, std::span<const TFixedPoint> vertices, TColor32 color) {
-  const std::uint32_t alpha = AlphaComponent(color);
+namespace {
+
+template <class Plot>
+TRect TraceOutlineAA(std::span<const TFixedPoint> vertices, std::int32_t width, std::int32_t height,
+                     std::uint32_t alpha, Plot plot) {
   TBoundsTracker bounds;
   const std::size_t n = vertices.size();
-  if (n < 2 || alpha == 0 || bitmap.Empty()) return {};
+  if (n < 2 || alpha == 0 || width <= 0 || height <= 0) return {};
   for (std::size_t i = 0; i < n; ++i) {
     const TFixedPoint a = vertices[i], b = vertices[(i + 1) % n];
     const double ax = a.X / kOne, ay = a.Y / kOne, bx = b.X / kOne, by = b.Y / kOne;
     if (std::abs(bx - ax) >= std::abs(by - ay)) {
-      if (a.X != b.X) DrawSegmentAA<true>(bitmap, ax, ay, bx, by, alpha, color, bounds);
+      if (a.X != b.X) DrawSegmentAA<true>(width, height, ax, ay, bx, by, alpha, plot, bounds);
     } else {
-      DrawSegmentAA<false>(bitmap, ax, ay, bx, by, alpha, color, bounds);
+      DrawSegmentAA<false>(width, height, ax, ay, bx, by, alpha, plot, bounds);
     }
   }
   return bounds.Rect();
+}
+
+}  // namespace
+
+TRect DrawPolygonOutlineAA(TBitmap32& bitmap, std::span<const TFixedPoint> vertices, TColor32 color) {
+  auto plot = [&](std::int32_t x, std::int32_t y, std::uint32_t w) {
+    TColor32& px = bitmap.Pixel(x, y);
+    px = LerpColor(px, color, w);
+  };
+  return TraceOutlineAA(vertices, bitmap.Width(), bitmap.Height(), AlphaComponent(color), plot);
+}
+
+TRect TracePolygonOutlineAA(std::span<const TFixedPoint> vertices, std::int32_t width, std::int32_t height,
+                            std::vector<TRimDot>& dots) {
+  auto plot = [&](std::int32_t x, std::int32_t y, std::uint32_t w) { dots.push_back({x, y, std::uint8_t(w)}); };
+  return TraceOutlineAA(vertices, width, height, 255, plot);
 }

@@ -1,0 +1,176 @@
+#include "engine/FigureRows.h"
+
+#include <algorithm>
+
+#include "engine/Bezier.h"
+#include "engine/PaintMask.h"
+
+void TShapeRows::Clear(std::int32_t height) {
+  spans_.clear();
+  dots_.clear();
+  IndexRows(height);
+}
+
+TRect TShapeRows::Ellipse(const TRect& box, std::int32_t width, std::int32_t height) {
+  Clear(height);
+  const TRect bounds{0, 0, width, height};
+  const std::span<const TFixedPoint> vertices = BezierShapePolygon(EllipseControlPoints(ToFixedRect(box)), bounds);
+  if (vertices.empty()) return {};
+  const TRect filled = ScanPolygonEvenOdd(vertices, bounds, spans_);
+  const TRect rim = TracePolygonOutlineAA(vertices, width, height, dots_);
+  IndexRows(height);
+  return Union(filled, rim);
+}
+
+TRect TShapeRows::Rectangle(const TRect& box, std::int32_t width, std::int32_t height) {
+  Clear(height);
+  const TRect r = Intersect(box, TRect{0, 0, width, height});
+  for (std::int32_t y = r.Top; y < r.Bottom; ++y) spans_.push_back({y, r.Left, r.Right});
+  IndexRows(height);
+  return r;
+}
+
+void TShapeRows::IndexRows(std::int32_t height) {
+  const std::size_t rows = std::size_t(std::max(height, 0));
+  spanRows_.assign(rows + 1, 0);
+  rimRows_.assign(rows + 1, 0);
+  // Spans come row by row; dots are sorted by row, stably, as a pixel's blends do not
+  // commute.
+  for (const TSpan& s : spans_) ++spanRows_[std::size_t(s.Y) + 1];
+  for (const TRimDot& d : dots_) ++rimRows_[std::size_t(d.Y) + 1];
+  for (std::size_t y = 0; y < rows; ++y) {
+    spanRows_[y + 1] += spanRows_[y];
+    rimRows_[y + 1] += rimRows_[y];
+  }
+  rim_.resize(dots_.size());
+  std::vector<std::uint32_t>& next = rimNext_;
+  next.assign(rimRows_.begin(), rimRows_.end() - 1);
+  for (const TRimDot& d : dots_) rim_[next[std::size_t(d.Y)]++] = d;
+}
+
+namespace {
+
+bool InSpans(std::span<const TSpan> spans, std::int32_t x) {
+  for (const TSpan& s : spans) {
+    if (x < s.X0) return false;
+    if (x < s.X1) return true;
+  }
+  return false;
+}
+
+// One blend of the line's share w into a grey mask value v, towards white or black: a
+// channel of LerpColor.
+std::uint8_t TowardsWhite(std::uint32_t v, std::uint32_t w) {
+  const std::uint32_t a = w + (w >> 7);
+  return std::uint8_t((v * (256 - a) + 255 * a) >> 8);
+}
+std::uint8_t TowardsBlack(std::uint32_t v, std::uint32_t w) {
+  const std::uint32_t a = w + (w >> 7);
+  return std::uint8_t((v * (256 - a)) >> 8);
+}
+
+// The rim pixels of one row: their mask values (the output's alpha, and for the fill its
+// weight) where a rim reached them, marked by which.
+struct TRowScratch {
+  static constexpr std::uint8_t AlphaSet = 1, MixSet = 2;
+  std::vector<std::uint8_t> alpha, mix, marks;
+  std::vector<std::int32_t> touched, cuts;
+
+  void Fit(std::int32_t width) {
+    if (marks.size() >= std::size_t(width)) return;
+    alpha.resize(std::size_t(width));
+    mix.resize(std::size_t(width));
+    marks.resize(std::size_t(width), 0);
+  }
+  // Marks x as set for bit; true when it was not yet.
+  bool Mark(std::int32_t x, std::uint8_t bit) {
+    std::uint8_t& m = marks[std::size_t(x)];
+    if (m == 0) touched.push_back(x);
+    const bool first = (m & bit) == 0;
+    m |= bit;
+    return first;
+  }
+  void Reset() {
+    for (const std::int32_t x : touched) marks[std::size_t(x)] = 0;
+    touched.clear();
+    cuts.clear();
+  }
+};
+
+}  // namespace
+
+void PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const TShapeRows& outer,
+                     const TShapeRows& inner, const TTexture& source, const TTexture& fill, const TRect& fillArea) {
+  static TRowScratch row;  // drawing happens on one thread and is not re-entrant
+  row.Fit(dst.Width());
+  row.Reset();
+  const bool ring = kind == TFigurePaint::Ring;
+  for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
+    const std::span<const TSpan> so = outer.Spans(y);
+    const bool mixing = kind == TFigurePaint::FilledBorder && y >= fillArea.Top && y < fillArea.Bottom;
+    const std::span<const TSpan> si = ring || mixing ? inner.Spans(y) : std::span<const TSpan>();
+    // What the mask holds where no rim reached.
+    auto baseAlpha = [&](std::int32_t x) -> std::uint8_t {
+      return (!ring || !InSpans(si, x)) && InSpans(so, x) ? 255 : 0;
+    };
+    auto baseMix = [&](std::int32_t x) -> std::uint8_t {
+      return x >= fillArea.Left && x < fillArea.Right && InSpans(si, x) ? 255 : 0;
+    };
+    for (const TRimDot& d : outer.Rim(y)) {
+      if (d.X < area.Left || d.X >= area.Right) continue;
+      std::uint8_t& a = row.alpha[std::size_t(d.X)];
+      if (row.Mark(d.X, TRowScratch::AlphaSet)) a = InSpans(so, d.X) ? 255 : 0;
+      a = TowardsWhite(a, d.W);
+    }
+    if (ring) {
+      // The inner shape goes over the outer one black: its spans, then its rim.
+      for (const std::int32_t x : row.touched)
+        if (InSpans(si, x)) row.alpha[std::size_t(x)] = 0;
+      for (const TRimDot& d : inner.Rim(y)) {
+        if (d.X < area.Left || d.X >= area.Right) continue;
+        std::uint8_t& a = row.alpha[std::size_t(d.X)];
+        if (row.Mark(d.X, TRowScratch::AlphaSet)) a = baseAlpha(d.X);
+        a = TowardsBlack(a, d.W);
+      }
+    } else if (mixing) {
+      for (const TRimDot& d : inner.Rim(y)) {
+        if (d.X < fillArea.Left || d.X >= fillArea.Right || d.X < area.Left || d.X >= area.Right) continue;
+        std::uint8_t& m = row.mix[std::size_t(d.X)];
+        if (row.Mark(d.X, TRowScratch::MixSet)) m = InSpans(si, d.X) ? 255 : 0;
+        m = TowardsWhite(m, d.W);
+      }
+    }
+    std::sort(row.touched.begin(), row.touched.end());
+    // Where the mask's values can change between rim pixels.
+    for (const TSpan& s : so) row.cuts.insert(row.cuts.end(), {s.X0, s.X1});
+    for (const TSpan& s : si) row.cuts.insert(row.cuts.end(), {s.X0, s.X1});
+    if (mixing) row.cuts.insert(row.cuts.end(), {fillArea.Left, fillArea.Right});
+    std::sort(row.cuts.begin(), row.cuts.end());
+
+    TColor32* out = dst.Row(y).data();
+    std::size_t ti = 0, ci = 0;
+    for (std::int32_t x = area.Left; x < area.Right;) {
+      if (ti < row.touched.size() && row.touched[ti] == x) {
+        const std::uint8_t m = row.marks[std::size_t(x)];
+        const std::uint32_t a = (m & TRowScratch::AlphaSet) ? row.alpha[std::size_t(x)] : baseAlpha(x);
+        TColor32 rgb = SourceColourAt(source, x, y, out[x]);
+        if (mixing) {
+          const std::uint32_t w = (m & TRowScratch::MixSet) ? row.mix[std::size_t(x)] : baseMix(x);
+          if (w != 0) rgb = LerpColor(rgb, SourceColourAt(fill, x, y, out[x]), w) & 0x00FFFFFFu;
+        }
+        out[x] = rgb | (a << 24);
+        ++x;
+        ++ti;
+        continue;
+      }
+      std::int32_t end = ti < row.touched.size() ? row.touched[ti] : area.Right;
+      while (ci < row.cuts.size() && row.cuts[ci] <= x) ++ci;
+      if (ci < row.cuts.size()) end = std::min(end, row.cuts[ci]);
+      end = std::min(end, area.Right);
+      const bool filled = mixing && baseMix(x) == 255;
+      PaintSourceRun(dst, filled ? fill : source, y, x, end, baseAlpha(x) == 255);
+      x = end;
+    }
+    row.Reset();
+  }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Figures painted row by row straight from their shapes, without a coverage mask: the
+// interior of a row as runs of the paint source filled directly, only the antialiased
+// rim's pixels one by one. The pixels are those of drawing the shapes white and black into
+// a black mask and painting through it.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/Bitmap32.h"
+#include "engine/Polygon.h"
+#include "engine/Scanline.h"
+#include "engine/Texture.h"
+
+// One shape on a picture of a given size, by row: the fill spans (left to right) and the
+// rim's pixels (in the order the outline blends them).
+class TShapeRows {
+ public:
+  // What DrawEllipse draws of the ellipse inscribed in box. Returns the rectangle it touches.
+  TRect Ellipse(const TRect& box, std::int32_t width, std::int32_t height);
+  // What FillRect fills of box: spans only. Returns them clipped.
+  TRect Rectangle(const TRect& box, std::int32_t width, std::int32_t height);
+  // Nothing at all (rows of a picture of height rows).
+  void Clear(std::int32_t height);
+
+  std::span<const TSpan> Spans(std::int32_t y) const {
+    return {spans_.data() + spanRows_[std::size_t(y)], spans_.data() + spanRows_[std::size_t(y) + 1]};
+  }
+  std::span<const TRimDot> Rim(std::int32_t y) const {
+    return {rim_.data() + rimRows_[std::size_t(y)], rim_.data() + rimRows_[std::size_t(y) + 1]};
+  }
+
+ private:
+  void IndexRows(std::int32_t height);
+
+  std::vector<TSpan> spans_;
+  std::vector<TRimDot> dots_, rim_;
+  std::vector<std::uint32_t> spanRows_, rimRows_, rimNext_;
+};
+
+enum class TFigurePaint {
+  Shape,        // outer through the source
+  Ring,         // outer without inner (inner drawn black over outer) through the source
+  FilledBorder  // outer through the source, the fill blended over it by inner within fillArea
+};
+
+// Paints area of dst (within dst, and outer's and inner's picture size dst's) as
+// PaintThroughMask and the fill's blend would through the shapes' mask; what lies outside
+// area stays. inner and fill serve Ring and FilledBorder only; an empty fill texture
+// (whose colours would be the off-screen layer's) is not taken.
+void PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const TShapeRows& outer,
+                     const TShapeRows& inner, const TTexture& source, const TTexture& fill, const TRect& fillArea);
