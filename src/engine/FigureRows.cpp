@@ -58,6 +58,42 @@ bool InSpans(std::span<const TSpan> spans, std::int32_t x) {
   return false;
 }
 
+// The first span end past x (spans left to right), or INT32_MAX.
+std::int32_t NextCut(std::span<const TSpan> spans, std::int32_t x) {
+  for (const TSpan& s : spans) {
+    if (s.X0 > x) return s.X0;
+    if (s.X1 > x) return s.X1;
+  }
+  return INT32_MAX;
+}
+
+// A row's rim pixels from one outline are a handful, or where the rim runs flat a long run
+// in the order the outline passes them, left to right or right to left: nearly sorted.
+void SortOutlineColumns(std::int32_t* first, std::int32_t* last) {
+  if (last - first < 2) return;
+  if (*first > last[-1]) std::reverse(first, last);
+  if (last - first > 256) {
+    std::sort(first, last);
+    return;
+  }
+  for (std::int32_t* i = first + 1; i < last; ++i) {
+    const std::int32_t x = *i;
+    std::int32_t* j = i;
+    for (; j > first && j[-1] > x; --j) *j = j[-1];
+    *j = x;
+  }
+}
+
+// v[0, split) from one outline and v[split, end) from the other, sorted into one.
+void SortRowColumns(std::vector<std::int32_t>& v, std::size_t split, std::vector<std::int32_t>& scratch) {
+  SortOutlineColumns(v.data(), v.data() + split);
+  SortOutlineColumns(v.data() + split, v.data() + v.size());
+  if (split == 0 || split == v.size() || v[split - 1] < v[split]) return;
+  scratch.resize(v.size());
+  std::merge(v.begin(), v.begin() + std::ptrdiff_t(split), v.begin() + std::ptrdiff_t(split), v.end(), scratch.begin());
+  v.swap(scratch);
+}
+
 // One blend of the line's share w into a grey mask value v, towards white or black: a
 // channel of LerpColor.
 std::uint8_t TowardsWhite(std::uint32_t v, std::uint32_t w) {
@@ -74,7 +110,7 @@ std::uint8_t TowardsBlack(std::uint32_t v, std::uint32_t w) {
 struct TRowScratch {
   static constexpr std::uint8_t AlphaSet = 1, MixSet = 2;
   std::vector<std::uint8_t> alpha, mix, marks;
-  std::vector<std::int32_t> touched, cuts;
+  std::vector<std::int32_t> touched, scratch;
 
   void Fit(std::int32_t width) {
     if (marks.size() >= std::size_t(width)) return;
@@ -93,7 +129,6 @@ struct TRowScratch {
   void Reset() {
     for (const std::int32_t x : touched) marks[std::size_t(x)] = 0;
     touched.clear();
-    cuts.clear();
   }
 };
 
@@ -122,6 +157,7 @@ void PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const
       if (row.Mark(d.X, TRowScratch::AlphaSet)) a = InSpans(so, d.X) ? 255 : 0;
       a = TowardsWhite(a, d.W);
     }
+    const std::size_t outerTouched = row.touched.size();
     if (ring) {
       // The inner shape goes over the outer one black: its spans, then its rim.
       for (const std::int32_t x : row.touched)
@@ -140,15 +176,21 @@ void PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const
         m = TowardsWhite(m, d.W);
       }
     }
-    std::sort(row.touched.begin(), row.touched.end());
-    // Where the mask's values can change between rim pixels.
-    for (const TSpan& s : so) row.cuts.insert(row.cuts.end(), {s.X0, s.X1});
-    for (const TSpan& s : si) row.cuts.insert(row.cuts.end(), {s.X0, s.X1});
-    if (mixing) row.cuts.insert(row.cuts.end(), {fillArea.Left, fillArea.Right});
-    std::sort(row.cuts.begin(), row.cuts.end());
+    SortRowColumns(row.touched, outerTouched, row.scratch);
+    // The first column past x where the mask's value can change between rim pixels.
+    auto nextCut = [&](std::int32_t x) {
+      std::int32_t cut = std::min(NextCut(so, x), NextCut(si, x));
+      if (mixing) {
+        if (fillArea.Left > x)
+          cut = std::min(cut, fillArea.Left);
+        else if (fillArea.Right > x)
+          cut = std::min(cut, fillArea.Right);
+      }
+      return cut;
+    };
 
     TColor32* out = dst.Row(y).data();
-    std::size_t ti = 0, ci = 0;
+    std::size_t ti = 0;
     for (std::int32_t x = area.Left; x < area.Right;) {
       if (ti < row.touched.size() && row.touched[ti] == x) {
         const std::uint8_t m = row.marks[std::size_t(x)];
@@ -163,10 +205,8 @@ void PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const
         ++ti;
         continue;
       }
-      std::int32_t end = ti < row.touched.size() ? row.touched[ti] : area.Right;
-      while (ci < row.cuts.size() && row.cuts[ci] <= x) ++ci;
-      if (ci < row.cuts.size()) end = std::min(end, row.cuts[ci]);
-      end = std::min(end, area.Right);
+      const std::int32_t end =
+          std::min({ti < row.touched.size() ? row.touched[ti] : area.Right, nextCut(x), area.Right});
       const bool filled = mixing && baseMix(x) == 255;
       PaintSourceRun(dst, filled ? fill : source, y, x, end, baseAlpha(x) == 255);
       x = end;

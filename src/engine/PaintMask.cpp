@@ -46,11 +46,24 @@ void PaintRun(TColor32* d, const TColor32* m, const TColor32* rgb, TColor32 colo
   for (; i < n; ++i) d[i] = ((rgb ? rgb[i] : colour) & 0x00FFFFFFu) | (TColor32(Intensity(m[i])) << 24);
 }
 
+// d[0..n) := value. Long runs as one string store: the processor writes whole cache lines
+// whatever the run's alignment, where 16-byte stores that straddle lines cost twice.
+inline void FillPixels(TColor32* d, TColor32 value, std::int32_t n) {
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+  if (n >= 64) {
+    std::size_t count = std::size_t(n);
+    asm volatile("rep stosl" : "+D"(d), "+c"(count) : "a"(value) : "memory");
+    return;
+  }
+#endif
+  std::fill_n(d, n, value);
+}
+
 // d[i] := colour channels of rgb[i] (or of colour when rgb is null), alpha 255: PaintRun
 // over a white mask.
 void PaintOpaqueRun(TColor32* d, const TColor32* rgb, TColor32 colour, std::int32_t n) {
   if (!rgb) {
-    std::fill_n(d, n, colour | 0xFF000000u);
+    FillPixels(d, colour | 0xFF000000u, n);
     return;
   }
   for (std::int32_t i = 0; i < n; ++i) d[i] = rgb[i] | 0xFF000000u;
@@ -60,7 +73,7 @@ void PaintOpaqueRun(TColor32* d, const TColor32* rgb, TColor32 colour, std::int3
 // over a black mask.
 void PaintClearRun(TColor32* d, const TColor32* rgb, TColor32 colour, std::int32_t n) {
   if (!rgb) {
-    std::fill_n(d, n, colour & 0x00FFFFFFu);
+    FillPixels(d, colour & 0x00FFFFFFu, n);
     return;
   }
   for (std::int32_t i = 0; i < n; ++i) d[i] = rgb[i] & 0x00FFFFFFu;

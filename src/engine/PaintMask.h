@@ -35,8 +35,8 @@ void PaintSourceRun(TBitmap32& dst, const TTexture& source, std::int32_t y, std:
                     bool opaque);
 
 // The colour channels (alpha 0) PaintThroughMask takes from the source at (x, y), where
-// dst holds old: an empty texture keeps dst's own.
-inline TColor32 SourceColourAt(const TTexture& source, std::int32_t x, std::int32_t y, TColor32 old) {
+// dst holds old: an empty texture keeps dst's own (old is read only then).
+inline TColor32 SourceColourAt(const TTexture& source, std::int32_t x, std::int32_t y, const TColor32& old) {
   if (source.IsColor) return source.Color & 0x00FFFFFFu;
   const TBitmap32& tex = source.Bitmap;
   if (tex.Empty()) return old & 0x00FFFFFFu;
