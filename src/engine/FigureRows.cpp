@@ -84,14 +84,14 @@ void SortOutlineColumns(std::int32_t* first, std::int32_t* last) {
   }
 }
 
-// v[0, split) from one outline and v[split, end) from the other, sorted into one.
-void SortRowColumns(std::vector<std::int32_t>& v, std::size_t split, std::vector<std::int32_t>& scratch) {
-  SortOutlineColumns(v.data(), v.data() + split);
-  SortOutlineColumns(v.data() + split, v.data() + v.size());
-  if (split == 0 || split == v.size() || v[split - 1] < v[split]) return;
-  scratch.resize(v.size());
-  std::merge(v.begin(), v.begin() + std::ptrdiff_t(split), v.begin() + std::ptrdiff_t(split), v.end(), scratch.begin());
-  v.swap(scratch);
+// v[0, split) from one outline and v[split, n) from the other, sorted into one (scratch
+// holds n).
+void SortRowColumns(std::int32_t* v, std::size_t n, std::size_t split, std::int32_t* scratch) {
+  SortOutlineColumns(v, v + split);
+  SortOutlineColumns(v + split, v + n);
+  if (split == 0 || split == n || v[split - 1] < v[split]) return;
+  std::merge(v, v + split, v + split, v + n, scratch);
+  std::copy(scratch, scratch + n, v);
 }
 
 // One blend of the line's share w into a grey mask value v, towards white or black: a
@@ -106,31 +106,49 @@ std::uint8_t TowardsBlack(std::uint32_t v, std::uint32_t w) {
 }
 
 // The rim pixels of one row: their mask values (the output's alpha, and for the fill its
-// weight) where a rim reached them, marked by which.
+// weight) where a rim reached them, marked by which. touched lists each marked column once.
 struct TRowScratch {
   static constexpr std::uint8_t AlphaSet = 1, MixSet = 2;
   std::vector<std::uint8_t> alpha, mix, marks;
   std::vector<std::int32_t> touched, scratch;
+  std::size_t count = 0;
 
   void Fit(std::int32_t width) {
     if (marks.size() >= std::size_t(width)) return;
     alpha.resize(std::size_t(width));
     mix.resize(std::size_t(width));
     marks.resize(std::size_t(width), 0);
+    touched.resize(std::size_t(width));
+    scratch.resize(std::size_t(width));
   }
-  // Marks x as set for bit; true when it was not yet.
-  bool Mark(std::int32_t x, std::uint8_t bit) {
+  // Marks x as set for bit; returns the marks it had.
+  std::uint8_t Mark(std::int32_t x, std::uint8_t bit) {
     std::uint8_t& m = marks[std::size_t(x)];
-    if (m == 0) touched.push_back(x);
-    const bool first = (m & bit) == 0;
-    m |= bit;
-    return first;
+    const std::uint8_t was = m;
+    touched[count] = x;
+    count += was == 0;
+    m = std::uint8_t(was | bit);
+    return was;
   }
   void Reset() {
-    for (const std::int32_t x : touched) marks[std::size_t(x)] = 0;
-    touched.clear();
+    for (std::size_t i = 0; i < count; ++i) marks[std::size_t(touched[i])] = 0;
+    count = 0;
   }
 };
+
+// The rim's blends of one row into values, towards white or black, columns left to right
+// - 1 only; a column's first blend starts from what the spans left there (start).
+template <bool White, class Start>
+void BlendRim(TRowScratch& row, std::span<const TRimDot> dots, std::vector<std::uint8_t>& values, std::uint8_t bit,
+              std::int32_t left, std::int32_t right, Start start) {
+  std::uint8_t* v = values.data();
+  for (const TRimDot& d : dots) {
+    if (d.X < left || d.X >= right) continue;
+    const std::uint8_t was = row.Mark(d.X, bit);
+    const std::uint32_t from = (was & bit) ? v[d.X] : start(d.X);
+    v[d.X] = White ? TowardsWhite(from, d.W) : TowardsBlack(from, d.W);
+  }
+}
 
 }  // namespace
 
@@ -145,38 +163,24 @@ void PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const
     const bool mixing = kind == TFigurePaint::FilledBorder && y >= fillArea.Top && y < fillArea.Bottom;
     const std::span<const TSpan> si = ring || mixing ? inner.Spans(y) : std::span<const TSpan>();
     // What the mask holds where no rim reached.
-    auto baseAlpha = [&](std::int32_t x) -> std::uint8_t {
-      return (!ring || !InSpans(si, x)) && InSpans(so, x) ? 255 : 0;
-    };
+    auto inOuter = [&](std::int32_t x) -> std::uint8_t { return InSpans(so, x) ? 255 : 0; };
+    auto inInner = [&](std::int32_t x) -> std::uint8_t { return InSpans(si, x) ? 255 : 0; };
+    auto baseAlpha = [&](std::int32_t x) -> std::uint8_t { return ring && InSpans(si, x) ? 0 : inOuter(x); };
     auto baseMix = [&](std::int32_t x) -> std::uint8_t {
-      return x >= fillArea.Left && x < fillArea.Right && InSpans(si, x) ? 255 : 0;
+      return x >= fillArea.Left && x < fillArea.Right ? inInner(x) : 0;
     };
-    for (const TRimDot& d : outer.Rim(y)) {
-      if (d.X < area.Left || d.X >= area.Right) continue;
-      std::uint8_t& a = row.alpha[std::size_t(d.X)];
-      if (row.Mark(d.X, TRowScratch::AlphaSet)) a = InSpans(so, d.X) ? 255 : 0;
-      a = TowardsWhite(a, d.W);
-    }
-    const std::size_t outerTouched = row.touched.size();
+    BlendRim<true>(row, outer.Rim(y), row.alpha, TRowScratch::AlphaSet, area.Left, area.Right, inOuter);
+    const std::size_t outerTouched = row.count;
     if (ring) {
       // The inner shape goes over the outer one black: its spans, then its rim.
-      for (const std::int32_t x : row.touched)
-        if (InSpans(si, x)) row.alpha[std::size_t(x)] = 0;
-      for (const TRimDot& d : inner.Rim(y)) {
-        if (d.X < area.Left || d.X >= area.Right) continue;
-        std::uint8_t& a = row.alpha[std::size_t(d.X)];
-        if (row.Mark(d.X, TRowScratch::AlphaSet)) a = baseAlpha(d.X);
-        a = TowardsBlack(a, d.W);
-      }
+      for (std::size_t i = 0; i < outerTouched; ++i)
+        if (InSpans(si, row.touched[i])) row.alpha[std::size_t(row.touched[i])] = 0;
+      BlendRim<false>(row, inner.Rim(y), row.alpha, TRowScratch::AlphaSet, area.Left, area.Right, baseAlpha);
     } else if (mixing) {
-      for (const TRimDot& d : inner.Rim(y)) {
-        if (d.X < fillArea.Left || d.X >= fillArea.Right || d.X < area.Left || d.X >= area.Right) continue;
-        std::uint8_t& m = row.mix[std::size_t(d.X)];
-        if (row.Mark(d.X, TRowScratch::MixSet)) m = InSpans(si, d.X) ? 255 : 0;
-        m = TowardsWhite(m, d.W);
-      }
+      BlendRim<true>(row, inner.Rim(y), row.mix, TRowScratch::MixSet, std::max(area.Left, fillArea.Left),
+                     std::min(area.Right, fillArea.Right), inInner);
     }
-    SortRowColumns(row.touched, outerTouched, row.scratch);
+    SortRowColumns(row.touched.data(), row.count, outerTouched, row.scratch.data());
     // The first column past x where the mask's value can change between rim pixels.
     auto nextCut = [&](std::int32_t x) {
       std::int32_t cut = std::min(NextCut(so, x), NextCut(si, x));
@@ -190,10 +194,21 @@ void PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const
     };
 
     TColor32* out = dst.Row(y).data();
+    const std::int32_t* touched = row.touched.data();
+    const std::uint8_t* marks = row.marks.data();
+    const std::size_t count = row.count;
     std::size_t ti = 0;
     for (std::int32_t x = area.Left; x < area.Right;) {
-      if (ti < row.touched.size() && row.touched[ti] == x) {
-        const std::uint8_t m = row.marks[std::size_t(x)];
+      // Runs of one value up to the next rim pixel, then the rim pixels side by side.
+      const std::int32_t rim = ti < count ? touched[ti] : area.Right;
+      while (x < rim) {
+        const std::int32_t end = std::min(rim, nextCut(x));
+        const bool filled = mixing && baseMix(x) == 255;
+        PaintSourceRun(dst, filled ? fill : source, y, x, end, baseAlpha(x) == 255);
+        x = end;
+      }
+      for (; ti < count && touched[ti] == x; ++x, ++ti) {
+        const std::uint8_t m = marks[x];
         const std::uint32_t a = (m & TRowScratch::AlphaSet) ? row.alpha[std::size_t(x)] : baseAlpha(x);
         TColor32 rgb = SourceColourAt(source, x, y, out[x]);
         if (mixing) {
@@ -201,15 +216,7 @@ void PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const
           if (w != 0) rgb = LerpColor(rgb, SourceColourAt(fill, x, y, out[x]), w) & 0x00FFFFFFu;
         }
         out[x] = rgb | (a << 24);
-        ++x;
-        ++ti;
-        continue;
       }
-      const std::int32_t end =
-          std::min({ti < row.touched.size() ? row.touched[ti] : area.Right, nextCut(x), area.Right});
-      const bool filled = mixing && baseMix(x) == 255;
-      PaintSourceRun(dst, filled ? fill : source, y, x, end, baseAlpha(x) == 255);
-      x = end;
     }
     row.Reset();
   }
