@@ -1,6 +1,7 @@
 #include "engine/FigureRows.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/Bezier.h"
 #include "engine/PaintMask.h"
@@ -33,19 +34,8 @@ TRect TShapeRows::Rectangle(const TRect& box, std::int32_t width, std::int32_t h
 void TShapeRows::IndexRows(std::int32_t height) {
   const std::size_t rows = std::size_t(std::max(height, 0));
   spanRows_.assign(rows + 1, 0);
-  rimRows_.assign(rows + 1, 0);
-  // Spans come row by row; dots are sorted by row, stably, as a pixel's blends do not
-  // commute.
   for (const TSpan& s : spans_) ++spanRows_[std::size_t(s.Y) + 1];
-  for (const TRimDot& d : dots_) ++rimRows_[std::size_t(d.Y) + 1];
-  for (std::size_t y = 0; y < rows; ++y) {
-    spanRows_[y + 1] += spanRows_[y];
-    rimRows_[y + 1] += rimRows_[y];
-  }
-  rim_.resize(dots_.size());
-  std::vector<std::uint32_t>& next = rimNext_;
-  next.assign(rimRows_.begin(), rimRows_.end() - 1);
-  for (const TRimDot& d : dots_) rim_[next[std::size_t(d.Y)]++] = d;
+  for (std::size_t y = 0; y < rows; ++y) spanRows_[y + 1] += spanRows_[y];
 }
 
 namespace {
@@ -67,33 +57,6 @@ std::int32_t NextCut(std::span<const TSpan> spans, std::int32_t x) {
   return INT32_MAX;
 }
 
-// A row's rim pixels from one outline are a handful, or where the rim runs flat a long run
-// in the order the outline passes them, left to right or right to left: nearly sorted.
-void SortOutlineColumns(std::int32_t* first, std::int32_t* last) {
-  if (last - first < 2) return;
-  if (*first > last[-1]) std::reverse(first, last);
-  if (last - first > 256) {
-    std::sort(first, last);
-    return;
-  }
-  for (std::int32_t* i = first + 1; i < last; ++i) {
-    const std::int32_t x = *i;
-    std::int32_t* j = i;
-    for (; j > first && j[-1] > x; --j) *j = j[-1];
-    *j = x;
-  }
-}
-
-// v[0, split) from one outline and v[split, n) from the other, sorted into one (scratch
-// holds n).
-void SortRowColumns(std::int32_t* v, std::size_t n, std::size_t split, std::int32_t* scratch) {
-  SortOutlineColumns(v, v + split);
-  SortOutlineColumns(v + split, v + n);
-  if (split == 0 || split == n || v[split - 1] < v[split]) return;
-  std::merge(v, v + split, v + split, v + n, scratch);
-  std::copy(scratch, scratch + n, v);
-}
-
 // One blend of the line's share w into a grey mask value v, towards white or black: a
 // channel of LerpColor.
 std::uint8_t TowardsWhite(std::uint32_t v, std::uint32_t w) {
@@ -105,48 +68,70 @@ std::uint8_t TowardsBlack(std::uint32_t v, std::uint32_t w) {
   return std::uint8_t((v * (256 - a)) >> 8);
 }
 
-// The rim pixels of one row: their mask values (the output's alpha, and for the fill its
-// weight) where a rim reached them, marked by which. touched lists each marked column once.
-struct TRowScratch {
-  static constexpr std::uint8_t AlphaSet = 1, MixSet = 2;
-  std::vector<std::uint8_t> alpha, mix, marks;
-  std::vector<std::int32_t> touched, scratch;
-  std::size_t count = 0;
-
-  void Fit(std::int32_t width) {
-    if (marks.size() >= std::size_t(width)) return;
-    alpha.resize(std::size_t(width));
-    mix.resize(std::size_t(width));
-    marks.resize(std::size_t(width), 0);
-    touched.resize(std::size_t(width));
-    scratch.resize(std::size_t(width));
-  }
-  // Marks x as set for bit; returns the marks it had.
-  std::uint8_t Mark(std::int32_t x, std::uint8_t bit) {
-    std::uint8_t& m = marks[std::size_t(x)];
-    const std::uint8_t was = m;
-    touched[count] = x;
-    count += was == 0;
-    m = std::uint8_t(was | bit);
-    return was;
-  }
-  void Reset() {
-    for (std::size_t i = 0; i < count; ++i) marks[std::size_t(touched[i])] = 0;
-    count = 0;
+// A column range of one row, empty or Left to Right - 1.
+struct TColumns {
+  std::int32_t Left = INT32_MAX, Right = INT32_MIN;
+  bool Empty() const { return Right <= Left; }
+  void Add(std::int32_t x) {
+    Left = std::min(Left, x);
+    Right = std::max(Right, x + 1);
   }
 };
 
-// The rim's blends of one row into values, towards white or black, columns left to right
-// - 1 only; a column's first blend starts from what the spans left there (start).
+// The rim pixels of a figure, each with the mask's values there: the output's alpha and,
+// for a border-and-fill figure, the fill's weight, and which of them a rim has set. Zero
+// where no rim reached: a plane the picture's size kept zero between figures, so only the
+// rim's pixels are written and read. A row's rim pixels lie in two column ranges, left and
+// right of the middle of the row's spans (where a convex shape's outline passes twice).
+class TRimPlane {
+ public:
+  static constexpr std::uint32_t AlphaSet = 1u << 16, MixSet = 1u << 17;
+
+  void Fit(std::int32_t width, std::int32_t height) {
+    width_ = std::size_t(width);
+    const std::size_t rows = std::size_t(std::max(height, 0));
+    if (cells_.size() < width_ * rows) cells_.resize(width_ * rows, 0);
+    if (ranges_.size() < rows) ranges_.resize(rows);
+  }
+  std::uint32_t* Row(std::int32_t y) { return cells_.data() + std::size_t(y) * width_; }
+  // Notes x as a rim pixel of row y whose spans are spans.
+  void Touch(std::int32_t y, std::int32_t x, std::span<const TSpan> spans) {
+    const std::int32_t middle = spans.empty() ? INT32_MIN : spans.front().X0 + (spans.back().X1 - spans.front().X0) / 2;
+    std::array<TColumns, 2>& r = ranges_[std::size_t(y)];
+    r[x < middle ? 0 : 1].Add(x);
+  }
+  const std::array<TColumns, 2>& Ranges(std::int32_t y) const { return ranges_[std::size_t(y)]; }
+  void ClearRow(std::int32_t y) {
+    std::uint32_t* row = Row(y);
+    for (TColumns& r : ranges_[std::size_t(y)]) {
+      if (!r.Empty()) std::fill(row + r.Left, row + r.Right, 0u);
+      r = TColumns{};
+    }
+  }
+
+ private:
+  std::size_t width_ = 0;
+  std::vector<std::uint32_t> cells_;
+  std::vector<std::array<TColumns, 2>> ranges_;
+};
+
+// Blends the rim's pixels into the plane's values at shift (bits 0 or 8, set marked by
+// bit), within columns and rows of within; a pixel's first blend starts from start(x, y).
 template <bool White, class Start>
-void BlendRim(TRowScratch& row, std::span<const TRimDot> dots, std::vector<std::uint8_t>& values, std::uint8_t bit,
-              std::int32_t left, std::int32_t right, Start start) {
-  std::uint8_t* v = values.data();
+void BlendRim(TRimPlane& plane, const TShapeRows& spansOf, std::span<const TRimDot> dots, const TRect& within,
+              std::uint32_t bit, int shift, Start start) {
   for (const TRimDot& d : dots) {
-    if (d.X < left || d.X >= right) continue;
-    const std::uint8_t was = row.Mark(d.X, bit);
-    const std::uint32_t from = (was & bit) ? v[d.X] : start(d.X);
-    v[d.X] = White ? TowardsWhite(from, d.W) : TowardsBlack(from, d.W);
+    if (d.X < within.Left || d.X >= within.Right || d.Y < within.Top || d.Y >= within.Bottom) continue;
+    std::uint32_t& c = plane.Row(d.Y)[d.X];
+    std::uint32_t v;
+    if (c & bit) {
+      v = (c >> shift) & 0xFFu;
+    } else {
+      v = start(d.X, d.Y);
+      plane.Touch(d.Y, d.X, spansOf.Spans(d.Y));
+    }
+    v = White ? TowardsWhite(v, d.W) : TowardsBlack(v, d.W);
+    c = (c & ~(0xFFu << shift)) | bit | (v << shift);
   }
 }
 
@@ -154,34 +139,28 @@ void BlendRim(TRowScratch& row, std::span<const TRimDot> dots, std::vector<std::
 
 void PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const TShapeRows& outer,
                      const TShapeRows& inner, const TTexture& source, const TTexture& fill, const TRect& fillArea) {
-  static TRowScratch row;  // drawing happens on one thread and is not re-entrant
-  row.Fit(dst.Width());
-  row.Reset();
+  static TRimPlane plane;  // drawing happens on one thread and is not re-entrant
+  plane.Fit(dst.Width(), dst.Height());
   const bool ring = kind == TFigurePaint::Ring;
+  const bool filledBorder = kind == TFigurePaint::FilledBorder;
+  auto inOuter = [&](std::int32_t x, std::int32_t y) -> std::uint32_t { return InSpans(outer.Spans(y), x) ? 255 : 0; };
+  auto inInner = [&](std::int32_t x, std::int32_t y) -> std::uint32_t { return InSpans(inner.Spans(y), x) ? 255 : 0; };
+  BlendRim<true>(plane, outer, outer.Rim(), area, TRimPlane::AlphaSet, 0, inOuter);
+  // A ring's inner shape goes over the outer one black: where its spans are, the mask ends
+  // black whatever the rims did, so they are not written here.
+  if (ring) BlendRim<false>(plane, outer, inner.Rim(), area, TRimPlane::AlphaSet, 0, inOuter);
+  if (filledBorder) BlendRim<true>(plane, outer, inner.Rim(), Intersect(area, fillArea), TRimPlane::MixSet, 8, inInner);
+
   for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
     const std::span<const TSpan> so = outer.Spans(y);
-    const bool mixing = kind == TFigurePaint::FilledBorder && y >= fillArea.Top && y < fillArea.Bottom;
+    const bool mixing = filledBorder && y >= fillArea.Top && y < fillArea.Bottom;
     const std::span<const TSpan> si = ring || mixing ? inner.Spans(y) : std::span<const TSpan>();
     // What the mask holds where no rim reached.
-    auto inOuter = [&](std::int32_t x) -> std::uint8_t { return InSpans(so, x) ? 255 : 0; };
-    auto inInner = [&](std::int32_t x) -> std::uint8_t { return InSpans(si, x) ? 255 : 0; };
-    auto baseAlpha = [&](std::int32_t x) -> std::uint8_t { return ring && InSpans(si, x) ? 0 : inOuter(x); };
-    auto baseMix = [&](std::int32_t x) -> std::uint8_t {
-      return x >= fillArea.Left && x < fillArea.Right ? inInner(x) : 0;
+    auto baseAlpha = [&](std::int32_t x) -> std::uint32_t { return ring && InSpans(si, x) ? 0 : inOuter(x, y); };
+    auto baseMix = [&](std::int32_t x) -> std::uint32_t {
+      return x >= fillArea.Left && x < fillArea.Right && InSpans(si, x) ? 255 : 0;
     };
-    BlendRim<true>(row, outer.Rim(y), row.alpha, TRowScratch::AlphaSet, area.Left, area.Right, inOuter);
-    const std::size_t outerTouched = row.count;
-    if (ring) {
-      // The inner shape goes over the outer one black: its spans, then its rim.
-      for (std::size_t i = 0; i < outerTouched; ++i)
-        if (InSpans(si, row.touched[i])) row.alpha[std::size_t(row.touched[i])] = 0;
-      BlendRim<false>(row, inner.Rim(y), row.alpha, TRowScratch::AlphaSet, area.Left, area.Right, baseAlpha);
-    } else if (mixing) {
-      BlendRim<true>(row, inner.Rim(y), row.mix, TRowScratch::MixSet, std::max(area.Left, fillArea.Left),
-                     std::min(area.Right, fillArea.Right), inInner);
-    }
-    SortRowColumns(row.touched.data(), row.count, outerTouched, row.scratch.data());
-    // The first column past x where the mask's value can change between rim pixels.
+    // The first column past x where the mask's value can change outside the rim.
     auto nextCut = [&](std::int32_t x) {
       std::int32_t cut = std::min(NextCut(so, x), NextCut(si, x));
       if (mixing) {
@@ -192,32 +171,37 @@ void PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const
       }
       return cut;
     };
-
-    TColor32* out = dst.Row(y).data();
-    const std::int32_t* touched = row.touched.data();
-    const std::uint8_t* marks = row.marks.data();
-    const std::size_t count = row.count;
-    std::size_t ti = 0;
-    for (std::int32_t x = area.Left; x < area.Right;) {
-      // Runs of one value up to the next rim pixel, then the rim pixels side by side.
-      const std::int32_t rim = ti < count ? touched[ti] : area.Right;
-      while (x < rim) {
-        const std::int32_t end = std::min(rim, nextCut(x));
-        const bool filled = mixing && baseMix(x) == 255;
-        PaintSourceRun(dst, filled ? fill : source, y, x, end, baseAlpha(x) == 255);
-        x = end;
+    auto runs = [&](std::int32_t x, std::int32_t end) {
+      while (x < end) {
+        const std::int32_t cut = std::min(end, nextCut(x));
+        PaintSourceRun(dst, mixing && baseMix(x) == 255 ? fill : source, y, x, cut, baseAlpha(x) == 255);
+        x = cut;
       }
-      for (; ti < count && touched[ti] == x; ++x, ++ti) {
-        const std::uint8_t m = marks[x];
-        const std::uint32_t a = (m & TRowScratch::AlphaSet) ? row.alpha[std::size_t(x)] : baseAlpha(x);
+    };
+    TColor32* out = dst.Row(y).data();
+    const std::uint32_t* cells = plane.Row(y);
+    auto rim = [&](std::int32_t x, std::int32_t end) {
+      for (; x < end; ++x) {
+        const std::uint32_t c = cells[x];
+        std::uint32_t a = (c & TRimPlane::AlphaSet) ? (c & 0xFFu) : baseAlpha(x);
+        if (ring && InSpans(si, x)) a = 0;
         TColor32 rgb = SourceColourAt(source, x, y, out[x]);
         if (mixing) {
-          const std::uint32_t w = (m & TRowScratch::MixSet) ? row.mix[std::size_t(x)] : baseMix(x);
+          const std::uint32_t w = (c & TRimPlane::MixSet) ? ((c >> 8) & 0xFFu) : baseMix(x);
           if (w != 0) rgb = LerpColor(rgb, SourceColourAt(fill, x, y, out[x]), w) & 0x00FFFFFFu;
         }
         out[x] = rgb | (a << 24);
       }
+    };
+    std::int32_t x = area.Left;
+    for (int side = 0; side < 2; ++side) {
+      const TColumns& r = plane.Ranges(y)[side];
+      if (r.Empty()) continue;
+      runs(x, r.Left);
+      rim(r.Left, r.Right);
+      x = r.Right;
     }
-    row.Reset();
+    runs(x, area.Right);
+    plane.ClearRow(y);
   }
 }

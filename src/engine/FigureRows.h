@@ -12,8 +12,8 @@
 #include "engine/Scanline.h"
 #include "engine/Texture.h"
 
-// One shape on a picture of a given size, by row: the fill spans (left to right) and the
-// rim's pixels (in the order the outline blends them).
+// One shape on a picture of a given size: the fill spans by row (left to right) and the
+// rim's pixels in the order the outline blends them.
 class TShapeRows {
  public:
   // What DrawEllipse draws of the ellipse inscribed in box. Returns the rectangle it touches.
@@ -26,16 +26,14 @@ class TShapeRows {
   std::span<const TSpan> Spans(std::int32_t y) const {
     return {spans_.data() + spanRows_[std::size_t(y)], spans_.data() + spanRows_[std::size_t(y) + 1]};
   }
-  std::span<const TRimDot> Rim(std::int32_t y) const {
-    return {rim_.data() + rimRows_[std::size_t(y)], rim_.data() + rimRows_[std::size_t(y) + 1]};
-  }
+  std::span<const TRimDot> Rim() const { return dots_; }
 
  private:
   void IndexRows(std::int32_t height);
 
   std::vector<TSpan> spans_;
-  std::vector<TRimDot> dots_, rim_;
-  std::vector<std::uint32_t> spanRows_, rimRows_, rimNext_;
+  std::vector<TRimDot> dots_;
+  std::vector<std::uint32_t> spanRows_;
 };
 
 enum class TFigurePaint {
