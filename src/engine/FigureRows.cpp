@@ -156,7 +156,9 @@ void PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const
     const bool mixing = filledBorder && y >= fillArea.Top && y < fillArea.Bottom;
     const std::span<const TSpan> si = ring || mixing ? inner.Spans(y) : std::span<const TSpan>();
     // What the mask holds where no rim reached.
-    auto baseAlpha = [&](std::int32_t x) -> std::uint32_t { return ring && InSpans(si, x) ? 0 : inOuter(x, y); };
+    auto baseAlpha = [&](std::int32_t x) -> std::uint32_t {
+      return !(ring && InSpans(si, x)) && InSpans(so, x) ? 255 : 0;
+    };
     auto baseMix = [&](std::int32_t x) -> std::uint32_t {
       return x >= fillArea.Left && x < fillArea.Right && InSpans(si, x) ? 255 : 0;
     };
@@ -178,6 +180,10 @@ void PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const
         x = cut;
       }
     };
+    // The rim's cells of rows ahead are fetched while this row's runs are written.
+    if (y + 8 < area.Bottom)
+      for (const TColumns& r : plane.Ranges(y + 8))
+        if (!r.Empty()) __builtin_prefetch(plane.Row(y + 8) + r.Left);
     TColor32* out = dst.Row(y).data();
     const std::uint32_t* cells = plane.Row(y);
     auto rim = [&](std::int32_t x, std::int32_t end) {
