@@ -148,20 +148,19 @@ TRect TdmCommonGraphics::DrawFigure(std::int32_t x1, std::int32_t y1, std::int32
         return isEllipse ? rows.Ellipse(box, dst.Width(), dst.Height())
                          : rows.Rectangle(box, dst.Width(), dst.Height());
       };
-      touched = shape(outerRows, outer);
+      shape(outerRows, outer);
       const TFigurePaint kind = style == 0   ? TFigurePaint::Shape
                                 : style == 2 ? TFigurePaint::FilledBorder
                                              : TFigurePaint::Ring;
-      TRect fillArea;
       if (kind == TFigurePaint::Shape)
         innerRows.Clear(dst.Height());
       else
-        fillArea = Intersect(shape(innerRows, inner), area);
+        shape(innerRows, inner);
       {
         dst.BeginUpdate();
         TEndUpdate endUpdate{dst};
         ClearOutside(dst, area, clTransparent32, dstKnown);
-        PaintFigureRows(dst, area, kind, outerRows, innerRows, style == 0 ? *fill : *border, *fill, fillArea);
+        touched = PaintFigureRows(dst, area, kind, outerRows, innerRows, style == 0 ? *fill : *border, *fill).Outer;
       }
       dst.Changed();
       if (known) *dirty = {area, known->Mask};

@@ -4,31 +4,34 @@
 #include <array>
 
 #include "engine/Bezier.h"
+#include "engine/OutlineAA.h"
 #include "engine/PaintMask.h"
 
 void TShapeRows::Clear(std::int32_t height) {
   spans_.clear();
-  dots_.clear();
+  vertices_.clear();
+  filled_ = {};
   IndexRows(height);
 }
 
 TRect TShapeRows::Ellipse(const TRect& box, std::int32_t width, std::int32_t height) {
-  Clear(height);
+  spans_.clear();
+  vertices_.clear();
   const TRect bounds{0, 0, width, height};
   const std::span<const TFixedPoint> vertices = BezierShapePolygon(EllipseControlPoints(ToFixedRect(box)), bounds);
-  if (vertices.empty()) return {};
-  const TRect filled = ScanPolygonEvenOdd(vertices, bounds, spans_);
-  const TRect rim = TracePolygonOutlineAA(vertices, width, height, dots_);
+  filled_ = vertices.empty() ? TRect{} : ScanPolygonEvenOdd(vertices, bounds, spans_);
+  vertices_.assign(vertices.begin(), vertices.end());
   IndexRows(height);
-  return Union(filled, rim);
+  return filled_;
 }
 
 TRect TShapeRows::Rectangle(const TRect& box, std::int32_t width, std::int32_t height) {
-  Clear(height);
-  const TRect r = Intersect(box, TRect{0, 0, width, height});
-  for (std::int32_t y = r.Top; y < r.Bottom; ++y) spans_.push_back({y, r.Left, r.Right});
+  spans_.clear();
+  vertices_.clear();
+  filled_ = Intersect(box, TRect{0, 0, width, height});
+  for (std::int32_t y = filled_.Top; y < filled_.Bottom; ++y) spans_.push_back({y, filled_.Left, filled_.Right});
   IndexRows(height);
-  return r;
+  return filled_;
 }
 
 void TShapeRows::IndexRows(std::int32_t height) {
@@ -115,41 +118,47 @@ class TRimPlane {
   std::vector<std::array<TColumns, 2>> ranges_;
 };
 
-// Blends the rim's pixels into the plane's values at shift (bits 0 or 8, set marked by
-// bit), within columns and rows of within; a pixel's first blend starts from start(x, y).
+// Blends the outline of shape into the plane's values at shift (bits 0 or 8, set marked by
+// bit), within area; a pixel's first blend starts from start(x, y). Rows are split by the
+// spans of rowsOf. Returns the rectangle the shape touches (its spans and its outline).
 template <bool White, class Start>
-void BlendRim(TRimPlane& plane, const TShapeRows& spansOf, std::span<const TRimDot> dots, const TRect& within,
-              std::uint32_t bit, int shift, Start start) {
-  for (const TRimDot& d : dots) {
-    if (d.X < within.Left || d.X >= within.Right || d.Y < within.Top || d.Y >= within.Bottom) continue;
-    std::uint32_t& c = plane.Row(d.Y)[d.X];
+TRect BlendRim(TRimPlane& plane, const TShapeRows& shape, const TShapeRows& rowsOf, std::int32_t width,
+               std::int32_t height, const TRect& area, std::uint32_t bit, int shift, Start start) {
+  auto plot = [&](std::int32_t x, std::int32_t y, std::uint32_t w) {
+    if (x < area.Left || x >= area.Right || y < area.Top || y >= area.Bottom) return;
+    std::uint32_t& c = plane.Row(y)[x];
     std::uint32_t v;
     if (c & bit) {
       v = (c >> shift) & 0xFFu;
     } else {
-      v = start(d.X, d.Y);
-      plane.Touch(d.Y, d.X, spansOf.Spans(d.Y));
+      v = start(x, y);
+      plane.Touch(y, x, rowsOf.Spans(y));
     }
-    v = White ? TowardsWhite(v, d.W) : TowardsBlack(v, d.W);
+    v = White ? TowardsWhite(v, w) : TowardsBlack(v, w);
     c = (c & ~(0xFFu << shift)) | bit | (v << shift);
-  }
+  };
+  return Union(shape.Filled(), outline::Trace(shape.Vertices(), width, height, 255, plot));
 }
 
 }  // namespace
 
-void PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const TShapeRows& outer,
-                     const TShapeRows& inner, const TTexture& source, const TTexture& fill, const TRect& fillArea) {
+TFigureTouched PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const TShapeRows& outer,
+                               const TShapeRows& inner, const TTexture& source, const TTexture& fill) {
   static TRimPlane plane;  // drawing happens on one thread and is not re-entrant
-  plane.Fit(dst.Width(), dst.Height());
+  const std::int32_t w = dst.Width(), h = dst.Height();
+  plane.Fit(w, h);
   const bool ring = kind == TFigurePaint::Ring;
   const bool filledBorder = kind == TFigurePaint::FilledBorder;
   auto inOuter = [&](std::int32_t x, std::int32_t y) -> std::uint32_t { return InSpans(outer.Spans(y), x) ? 255 : 0; };
   auto inInner = [&](std::int32_t x, std::int32_t y) -> std::uint32_t { return InSpans(inner.Spans(y), x) ? 255 : 0; };
-  BlendRim<true>(plane, outer, outer.Rim(), area, TRimPlane::AlphaSet, 0, inOuter);
+  TFigureTouched touched;
+  touched.Outer = BlendRim<true>(plane, outer, outer, w, h, area, TRimPlane::AlphaSet, 0, inOuter);
   // A ring's inner shape goes over the outer one black: where its spans are, the mask ends
-  // black whatever the rims did, so they are not written here.
-  if (ring) BlendRim<false>(plane, outer, inner.Rim(), area, TRimPlane::AlphaSet, 0, inOuter);
-  if (filledBorder) BlendRim<true>(plane, outer, inner.Rim(), Intersect(area, fillArea), TRimPlane::MixSet, 8, inInner);
+  // black whatever the rims did, so they are not written here. The fill's weight matters
+  // only where the inner shape touches, which its outline's pixels all do.
+  if (ring) touched.Inner = BlendRim<false>(plane, inner, outer, w, h, area, TRimPlane::AlphaSet, 0, inOuter);
+  if (filledBorder) touched.Inner = BlendRim<true>(plane, inner, outer, w, h, area, TRimPlane::MixSet, 8, inInner);
+  const TRect fillArea = Intersect(touched.Inner, area);
 
   for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
     const std::span<const TSpan> so = outer.Spans(y);
@@ -210,4 +219,5 @@ void PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const
     runs(x, area.Right);
     plane.ClearRow(y);
   }
+  return touched;
 }

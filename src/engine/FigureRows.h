@@ -7,16 +7,17 @@
 #include <span>
 #include <vector>
 
+#include "engine/Bezier.h"
 #include "engine/Bitmap32.h"
 #include "engine/Polygon.h"
 #include "engine/Scanline.h"
 #include "engine/Texture.h"
 
-// One shape on a picture of a given size: the fill spans by row (left to right) and the
-// rim's pixels in the order the outline blends them.
+// One shape on a picture of a given size: its fill spans by row (left to right) and the
+// polygon whose antialiased outline is its rim.
 class TShapeRows {
  public:
-  // What DrawEllipse draws of the ellipse inscribed in box. Returns the rectangle it touches.
+  // The ellipse inscribed in box as DrawEllipse draws it. Returns the spans' bounds.
   TRect Ellipse(const TRect& box, std::int32_t width, std::int32_t height);
   // What FillRect fills of box: spans only. Returns them clipped.
   TRect Rectangle(const TRect& box, std::int32_t width, std::int32_t height);
@@ -26,14 +27,16 @@ class TShapeRows {
   std::span<const TSpan> Spans(std::int32_t y) const {
     return {spans_.data() + spanRows_[std::size_t(y)], spans_.data() + spanRows_[std::size_t(y) + 1]};
   }
-  std::span<const TRimDot> Rim() const { return dots_; }
+  std::span<const TFixedPoint> Vertices() const { return vertices_; }
+  const TRect& Filled() const { return filled_; }
 
  private:
   void IndexRows(std::int32_t height);
 
   std::vector<TSpan> spans_;
-  std::vector<TRimDot> dots_;
+  std::vector<TFixedPoint> vertices_;
   std::vector<std::uint32_t> spanRows_;
+  TRect filled_;
 };
 
 enum class TFigurePaint {
@@ -42,9 +45,14 @@ enum class TFigurePaint {
   FilledBorder  // outer through the source, the fill blended over it by inner within fillArea
 };
 
-// Paints area of dst (within dst, and outer's and inner's picture size dst's) as
-// PaintThroughMask and the fill's blend would through the shapes' mask; what lies outside
-// area stays. inner and fill serve Ring and FilledBorder only; an empty fill texture
-// (whose colours would be the off-screen layer's) is not taken.
-void PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const TShapeRows& outer,
-                     const TShapeRows& inner, const TTexture& source, const TTexture& fill, const TRect& fillArea);
+// What the shapes touch as DrawEllipse or FillRect would: spans and outline.
+struct TFigureTouched {
+  TRect Outer, Inner;
+};
+
+// Paints area of dst (within dst; outer's and inner's picture size dst's) as PaintThroughMask
+// and the fill's blend would through the shapes' mask; what lies outside area stays. inner
+// and fill serve Ring and FilledBorder only, the fill blended within what inner touches; an
+// empty fill texture (whose colours would be the off-screen layer's) is not taken.
+TFigureTouched PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const TShapeRows& outer,
+                               const TShapeRows& inner, const TTexture& source, const TTexture& fill);

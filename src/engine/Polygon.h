@@ -19,16 +19,3 @@ TRect FillPolygonEvenOdd(TBitmap32& bitmap, std::span<const TFixedPoint> vertice
 // Draws the closed outline as a one-pixel antialiased line at sub-pixel precision:
 // each pixel the line passes blends color by its share of the line, clipped.
 TRect DrawPolygonOutlineAA(TBitmap32& bitmap, std::span<const TFixedPoint> vertices, TColor32 color);
-
-// One pixel the outline passes: its share w (1..255) of an opaque line.
-struct TRimDot {
-  std::int32_t X = 0;
-  std::int32_t Y = 0;
-  std::uint8_t W = 0;
-};
-
-// The outline DrawPolygonOutlineAA draws in an opaque colour on a picture of width x
-// height, as the pixels it blends in the order it blends them (a pixel may come more than
-// once); appended to dots. Returns the same rectangle.
-TRect TracePolygonOutlineAA(std::span<const TFixedPoint> vertices, std::int32_t width, std::int32_t height,
-                            std::vector<TRimDot>& dots);
