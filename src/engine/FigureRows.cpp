@@ -39,17 +39,23 @@ void TShapeRows::IndexRows(std::int32_t height) {
   spanRows_.assign(rows + 1, 0);
   for (const TSpan& s : spans_) ++spanRows_[std::size_t(s.Y) + 1];
   for (std::size_t y = 0; y < rows; ++y) spanRows_[y + 1] += spanRows_[y];
+  rows_.assign(rows, TRowSpan{});
+  for (std::size_t y = 0; y < rows; ++y) {
+    const std::span<const TSpan> row = Spans(std::int32_t(y));
+    if (row.empty()) continue;
+    rows_[y] = {row.front().X0, row.front().X1, row.front().X0 + (row.back().X1 - row.front().X0) / 2, row.size() == 1};
+  }
 }
 
-namespace {
-
-bool InSpans(std::span<const TSpan> spans, std::int32_t x) {
-  for (const TSpan& s : spans) {
+bool TShapeRows::CoversAny(std::int32_t x, std::int32_t y) const {
+  for (const TSpan& s : Spans(y)) {
     if (x < s.X0) return false;
     if (x < s.X1) return true;
   }
   return false;
 }
+
+namespace {
 
 // The first span end past x (spans left to right), or INT32_MAX.
 std::int32_t NextCut(std::span<const TSpan> spans, std::int32_t x) {
@@ -97,12 +103,8 @@ class TRimPlane {
     if (ranges_.size() < rows) ranges_.resize(rows);
   }
   std::uint32_t* Row(std::int32_t y) { return cells_.data() + std::size_t(y) * width_; }
-  // Notes x as a rim pixel of row y whose spans are spans.
-  void Touch(std::int32_t y, std::int32_t x, std::span<const TSpan> spans) {
-    const std::int32_t middle = spans.empty() ? INT32_MIN : spans.front().X0 + (spans.back().X1 - spans.front().X0) / 2;
-    std::array<TColumns, 2>& r = ranges_[std::size_t(y)];
-    r[x < middle ? 0 : 1].Add(x);
-  }
+  // Notes x as a rim pixel of row y whose spans' middle is middle.
+  void Touch(std::int32_t y, std::int32_t x, std::int32_t middle) { ranges_[std::size_t(y)][x >= middle].Add(x); }
   const std::array<TColumns, 2>& Ranges(std::int32_t y) const { return ranges_[std::size_t(y)]; }
   void ClearRow(std::int32_t y) {
     std::uint32_t* row = Row(y);
@@ -127,13 +129,9 @@ TRect BlendRim(TRimPlane& plane, const TShapeRows& shape, const TShapeRows& rows
   auto plot = [&](std::int32_t x, std::int32_t y, std::uint32_t w) {
     if (x < area.Left || x >= area.Right || y < area.Top || y >= area.Bottom) return;
     std::uint32_t& c = plane.Row(y)[x];
-    std::uint32_t v;
-    if (c & bit) {
-      v = (c >> shift) & 0xFFu;
-    } else {
-      v = start(x, y);
-      plane.Touch(y, x, rowsOf.Spans(y));
-    }
+    const std::uint32_t first = start(x, y);
+    std::uint32_t v = (c & bit) ? (c >> shift) & 0xFFu : first;
+    plane.Touch(y, x, rowsOf.Middle(y));
     v = White ? TowardsWhite(v, w) : TowardsBlack(v, w);
     c = (c & ~(0xFFu << shift)) | bit | (v << shift);
   };
@@ -149,8 +147,8 @@ TFigureTouched PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint k
   plane.Fit(w, h);
   const bool ring = kind == TFigurePaint::Ring;
   const bool filledBorder = kind == TFigurePaint::FilledBorder;
-  auto inOuter = [&](std::int32_t x, std::int32_t y) -> std::uint32_t { return InSpans(outer.Spans(y), x) ? 255 : 0; };
-  auto inInner = [&](std::int32_t x, std::int32_t y) -> std::uint32_t { return InSpans(inner.Spans(y), x) ? 255 : 0; };
+  auto inOuter = [&](std::int32_t x, std::int32_t y) -> std::uint32_t { return outer.Covers(x, y) ? 255 : 0; };
+  auto inInner = [&](std::int32_t x, std::int32_t y) -> std::uint32_t { return inner.Covers(x, y) ? 255 : 0; };
   TFigureTouched touched;
   touched.Outer = BlendRim<true>(plane, outer, outer, w, h, area, TRimPlane::AlphaSet, 0, inOuter);
   // A ring's inner shape goes over the outer one black: where its spans are, the mask ends
@@ -166,10 +164,10 @@ TFigureTouched PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint k
     const std::span<const TSpan> si = ring || mixing ? inner.Spans(y) : std::span<const TSpan>();
     // What the mask holds where no rim reached.
     auto baseAlpha = [&](std::int32_t x) -> std::uint32_t {
-      return !(ring && InSpans(si, x)) && InSpans(so, x) ? 255 : 0;
+      return !(ring && inner.Covers(x, y)) && outer.Covers(x, y) ? 255 : 0;
     };
     auto baseMix = [&](std::int32_t x) -> std::uint32_t {
-      return x >= fillArea.Left && x < fillArea.Right && InSpans(si, x) ? 255 : 0;
+      return x >= fillArea.Left && x < fillArea.Right && inner.Covers(x, y) ? 255 : 0;
     };
     // The first column past x where the mask's value can change outside the rim.
     auto nextCut = [&](std::int32_t x) {
@@ -199,7 +197,7 @@ TFigureTouched PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint k
       for (; x < end; ++x) {
         const std::uint32_t c = cells[x];
         std::uint32_t a = (c & TRimPlane::AlphaSet) ? (c & 0xFFu) : baseAlpha(x);
-        if (ring && InSpans(si, x)) a = 0;
+        if (ring && inner.Covers(x, y)) a = 0;
         TColor32 rgb = SourceColourAt(source, x, y, out[x]);
         if (mixing) {
           const std::uint32_t w = (c & TRimPlane::MixSet) ? ((c >> 8) & 0xFFu) : baseMix(x);

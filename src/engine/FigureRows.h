@@ -29,13 +29,26 @@ class TShapeRows {
   }
   std::span<const TFixedPoint> Vertices() const { return vertices_; }
   const TRect& Filled() const { return filled_; }
+  // Whether a span of row y holds column x (a convex shape's rows have one span or none).
+  bool Covers(std::int32_t x, std::int32_t y) const {
+    const TRowSpan& r = rows_[std::size_t(y)];
+    return r.Single ? (x >= r.X0) & (x < r.X1) : CoversAny(x, y);
+  }
+  // The middle of row y's spans, INT32_MIN for a row without.
+  std::int32_t Middle(std::int32_t y) const { return rows_[std::size_t(y)].Middle; }
 
  private:
+  struct TRowSpan {
+    std::int32_t X0 = 0, X1 = 0, Middle = INT32_MIN;
+    bool Single = true;  // no other span than X0 to X1 - 1 (empty for a row without)
+  };
   void IndexRows(std::int32_t height);
+  bool CoversAny(std::int32_t x, std::int32_t y) const;
 
   std::vector<TSpan> spans_;
   std::vector<TFixedPoint> vertices_;
   std::vector<std::uint32_t> spanRows_;
+  std::vector<TRowSpan> rows_;
   TRect filled_;
 };
 
