@@ -127,7 +127,9 @@ template <bool White, class Start>
 TRect BlendRim(TRimPlane& plane, const TShapeRows& shape, const TShapeRows& rowsOf, std::int32_t width,
                std::int32_t height, const TRect& area, std::uint32_t bit, int shift, Start start) {
   auto plot = [&](std::int32_t x, std::int32_t y, std::uint32_t w) {
-    if (x < area.Left || x >= area.Right || y < area.Top || y >= area.Bottom) return;
+    if (std::uint32_t(x - area.Left) >= std::uint32_t(area.Width()) ||
+        std::uint32_t(y - area.Top) >= std::uint32_t(area.Height()))
+      return;
     std::uint32_t& c = plane.Row(y)[x];
     const std::uint32_t first = start(x, y);
     std::uint32_t v = (c & bit) ? (c >> shift) & 0xFFu : first;
@@ -194,6 +196,15 @@ TFigureTouched PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint k
     TColor32* out = dst.Row(y).data();
     const std::uint32_t* cells = plane.Row(y);
     auto rim = [&](std::int32_t x, std::int32_t end) {
+      if (!ring && !mixing && source.IsColor) {
+        // The common case: one colour, the alpha alone varies.
+        const TColor32 rgb = source.Color & 0x00FFFFFFu;
+        for (; x < end; ++x) {
+          const std::uint32_t c = cells[x];
+          out[x] = rgb | (((c & TRimPlane::AlphaSet) ? (c & 0xFFu) : baseAlpha(x)) << 24);
+        }
+        return;
+      }
       for (; x < end; ++x) {
         const std::uint32_t c = cells[x];
         std::uint32_t a = (c & TRimPlane::AlphaSet) ? (c & 0xFFu) : baseAlpha(x);
