@@ -8,7 +8,7 @@
 // slicing must not make slower.
 // Second argument: 0 a board without timers, which applies each message whole as it
 // arrives (the way every message was applied before slicing), 1 the plug-in's board with
-// its timers, which slices the work.
+// its timers, which slices the work. HostileOwnCommit below: an own operation meanwhile.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -95,5 +95,67 @@ BENCHMARK(HostileMessages)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// An own operation made while the hostile queue waits, on the plug-in's sliced board of
+// a channel: the longest single call from the delivery of the hostile messages to the end
+// of the work, the gesture's calls (press, moves, release: commit and post) among them.
+// The own gesture's calls are also reported apart. Argument: the hostile kind as above
+// (0 the pen-255 stroke, 5 the 10,000 joined strokes); second: 0 a pencil stroke, 1 a
+// fill, 2 an undo.
+void HostileOwnCommit(benchmark::State& state) {
+  const std::vector<std::u16string> messages = Messages(state.range(0));
+  double longest = 0, longestOwn = 0, total = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    RoundTimers timers;
+    BoardServices services;
+    services.Timers = &timers;
+    auto board = std::make_unique<TfmPictavo>(bench::BoardEngine(), services);
+    board->BoardKey = u"#room";
+    board->Poster.PostToChannel = [](std::u16string_view, std::u16string_view) {};
+    board->ApplyPaintMessage(WrapPaintCommand(EncodeCommand(hostile::ZigZagStroke(20, 4))));
+    while (board->ReceivingPending()) timers.Round();
+    state.ResumeTiming();
+    const auto timed = [&](bool own, auto&& call) {
+      const Clock::time_point start = Clock::now();
+      call();
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      longest = std::max(longest, ms), total += ms;
+      if (own) longestOwn = std::max(longestOwn, ms);
+    };
+    for (const std::u16string& m : messages) timed(false, [&] { board->ApplyPaintMessage(m); });
+    TShiftState left;
+    left.Left = true;
+    switch (state.range(1)) {
+      case 0:
+        board->sSBPen.SetDown(true);
+        board->DrawToolMouseClick(&board->sSBPen);
+        timed(true, [&] { board->iDrawAreaMouseDown(TMouseButton::mbLeft, left, 10, 10); });
+        timed(true, [&] { board->iDrawAreaMouseMove(left, 200, 150); });
+        timed(true, [&] { board->iDrawAreaMouseMove(left, 400, 90); });
+        timed(true, [&] { board->iDrawAreaMouseUp(TMouseButton::mbLeft, {}, 400, 90); });
+        break;
+      case 1:
+        board->sSBBucket.SetDown(true);
+        board->DrawToolMouseClick(&board->sSBBucket);
+        timed(true, [&] { board->iDrawAreaMouseDown(TMouseButton::mbLeft, left, 790, 590); });
+        timed(true, [&] { board->iDrawAreaMouseUp(TMouseButton::mbLeft, {}, 790, 590); });
+        break;
+      default:
+        timed(true, [&] { board->sSBUndoClick(&board->sSBUndo); });
+    }
+    while (board->ReceivingPending()) timed(false, [&] { timers.Round(); });
+    state.PauseTiming();
+    board.reset();
+    state.ResumeTiming();
+  }
+  static const char* own[] = {"pencil stroke", "fill", "undo"};
+  state.SetLabel(std::string("own ") + own[std::min<std::int64_t>(state.range(1), 2)] + " while " +
+                 Label(state.range(0)) + " waits");
+  state.counters["longest call ms"] = longest;
+  state.counters["longest own call ms"] = longestOwn;
+  state.counters["total ms"] = total / double(state.iterations());
+}
+BENCHMARK(HostileOwnCommit)->ArgsProduct({{0, 5}, {0, 1, 2}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

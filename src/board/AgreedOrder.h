@@ -46,6 +46,11 @@ class TAgreedOrder {
     std::function<TPaintHistory&()> History;
     // Puts the board back to a checkpoint (what it shows follows at once).
     std::function<void(const TPaintHistory::TState&)> Restore;
+    // Applies a message as a received one, but before the own operation `own`, which
+    // still waits behind received work.
+    std::function<void(std::u16string_view text, std::uint64_t own)> ApplyBefore;
+    // Drops the own operation `own`, which still waits: it is applied nowhere.
+    std::function<void(std::uint64_t own)> Drop;
   };
   // Own posts waiting for their echo at most; past that the board keeps what it shows.
   static constexpr std::size_t kMaxUnconfirmed = 32;
@@ -55,14 +60,19 @@ class TAgreedOrder {
 
   explicit TAgreedOrder(TBoardLink link) : link_(std::move(link)) {}
 
-  // Before the board commits or undoes an own operation: the checkpoint, unless one is
-  // kept already. True when it was taken now.
+  // Before the board commits or undoes an own operation at once: the checkpoint, unless
+  // one is kept already. True when it was taken now.
   bool BeforeOwnOperation();
   // The check to send with the next own post, when the board knows where it stands: its
-  // state before the operation is the confirmed one.
-  std::optional<TStateCheck> CheckForPost() const;
-  // The text the board posted for that operation.
-  void Posted(std::u16string text);
+  // state before the operation is the confirmed one. An operation that waits behind
+  // received work (queued) is sent before that state exists: its check has the count only.
+  std::optional<TStateCheck> CheckForPost(bool queued = false) const;
+  // The text the board posted for that operation; `own` names the operation when it waits
+  // behind received work (the board's queue), to be applied when its turn comes.
+  void Posted(std::u16string text, std::optional<std::uint64_t> own = std::nullopt);
+  // The board's queue reached own operation `own` and applies it now: the checkpoint is
+  // taken here when it is the first unconfirmed one. True when it was taken now.
+  bool OwnReached(std::uint64_t own);
   // Someone else's message, applied in its place: before the unconfirmed own posts, which
   // are applied again after it. True when that happened (the board changed anywhere).
   bool Received(std::u16string_view text);
@@ -94,14 +104,23 @@ class TAgreedOrder {
     bool Cleared = false;     // the count began at a clearing (else when the board began)
     std::uint32_t Hash = 0;   // what the board showed (at the checkpoint)
   };
+  struct TPost {
+    std::u16string Text;
+    std::optional<std::uint64_t> Own;  // the operation, while it waited in the queue when posted
+  };
   // Back to the checkpoint; the confirmed posts and arriving (when not empty) applied and
   // kept as the new checkpoint; then the unconfirmed posts applied again.
   void Reapply(std::u16string_view arriving);
-  // Compares a message of someone else with the board's state just before it.
-  void Check(std::u16string_view text);
+  // Without a checkpoint every unconfirmed post still waits in the queue: arriving goes in
+  // before them, and nothing applied moves.
+  void InsertBefore(std::u16string_view arriving);
+  // The position after start_ and the unconfirmed posts.
+  void Recount();
+  // Compares a message of someone else with the board's state just before it, at `at`.
+  void Check(const TPosition& at, std::u16string_view text);
   void Apply(std::u16string_view text);
-  // Counts a drawing message into the position.
-  void Count(std::u16string_view text);
+  // Counts a drawing message into a position.
+  void Count(TPosition& position, std::u16string_view text);
   void Forget();
 
   TBoardLink link_;
@@ -109,8 +128,10 @@ class TAgreedOrder {
   TPosition checkpointPosition_;
   bool hasCheckpoint_ = false;
   std::vector<std::u16string> confirmed_;  // own posts confirmed since the checkpoint
-  std::deque<std::u16string> unconfirmed_;
+  std::deque<TPost> unconfirmed_;
   TPosition position_;
+  // Without a checkpoint: the position just before the first unconfirmed post.
+  TPosition start_;
   bool known_ = true;
   bool echoSeen_ = false;
   bool off_ = false;

@@ -66,6 +66,20 @@ void TfmPictavo::ApplyReceived(std::u16string_view text) {
   receivedWork_->queue.Receive(text);
 }
 
+void TfmPictavo::ReceiveBefore(std::u16string_view text, std::uint64_t own) {
+  if (!receivedWork_) receivedWork_.reset(std::make_unique<ReceivedWork>(*this).release());
+  receivedWork_->queue.ReceiveBefore(text, own);
+}
+
+void TfmPictavo::QueueOwn(std::uint64_t own, std::function<void()> apply) {
+  if (!receivedWork_) receivedWork_.reset(std::make_unique<ReceivedWork>(*this).release());
+  receivedWork_->queue.Defer(own, std::move(apply));
+}
+
+void TfmPictavo::UnqueueOwn(std::uint64_t own) {
+  if (receivedWork_) receivedWork_->queue.Drop(own);
+}
+
 bool TfmPictavo::ReceivingPending() const {
   return receivedWork_ && receivedWork_->queue.Pending();
 }

@@ -25,7 +25,9 @@ TAgreedOrder::TBoardLink TfmPictavo::AgreedOrderLink() {
             // Everything that changed since the checkpoint was taken: the shown picture
             // is brought back there before anything is drawn or sampled again.
             iDrawArea.Changed(iDrawArea.TrackedArea());
-          }};
+          },
+          [this](std::u16string_view text, std::uint64_t own) { ReceiveBefore(text, own); },
+          [this](std::uint64_t own) { DropWaitingOwn(own); }};
 }
 
 void TfmPictavo::OwnPaintMessageEchoed(std::u16string_view text) {
@@ -39,10 +41,8 @@ void TfmPictavo::ApplyRelayMessage(std::u16string_view text) {
     // A blank board: white picture, empty layers, nothing to redo, nothing to undo.
     TPaintHistory::TState blank;
     blank.Picture.SetSize(Picture().Width(), Picture().Height(), clWhite32);
-    for (TBitmap32& layer : blank.Layers) {
-      layer.SetSize(Picture().Width(), Picture().Height(), clTransparent32);
-      layer.DrawMode = TDrawMode::dmBlend;
-    }
+    // The layers, not yet made, as a new history's.
+    for (TBitmap32& layer : blank.Layers) layer.DrawMode = TDrawMode::dmBlend;
     // What still waits was received before the history that replaces it.
     FinishReceived();
     History->RestoreState(blank);
@@ -55,7 +55,9 @@ void TfmPictavo::ApplyRelayMessage(std::u16string_view text) {
 }
 
 void TfmPictavo::BeforeOwnOperation() {
-  // An own operation lands after everything received before it.
+  // An own operation lands after everything received before it. Those made while work
+  // waits are queued behind it instead (DeferOwn): nothing is left here but in a path
+  // that posts without committing first.
   FinishReceived();
   if (agreedOrder_.BeforeOwnOperation()) iDrawArea.StartTracking();
 }

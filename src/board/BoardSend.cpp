@@ -2,6 +2,7 @@
 // tells the other participants to draw the same.
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "board/Pictavo.h"
 #include "protocol/DrawCommand.h"
@@ -103,10 +104,13 @@ void TfmPictavo::PostOwnCommand(const std::u16string& command) {
   // A board without its host link (one that no registry set up) posts nothing.
   const bool isPrivate = BoardDestination(BoardKey).IsPrivate;
   if (isPrivate ? !Poster.PostPrivate : !Poster.PostToChannel) return;
-  // Some tools post before they commit: the checkpoint is then taken here.
-  BeforeOwnOperation();
+  // The operation the handler has just queued behind received work, if it did; else the
+  // checkpoint (taken by its commit already, or here).
+  const std::optional<std::uint64_t> own = std::exchange(unpostedOwn_, std::nullopt);
+  if (!own) BeforeOwnOperation();
   std::u16string payload = command;
-  if (const std::optional<TStateCheck> check = agreedOrder_.CheckForPost()) payload += u"\t" + check->Element();
+  if (const std::optional<TStateCheck> check = agreedOrder_.CheckForPost(own.has_value()))
+    payload += u"\t" + check->Element();
   SendPaintCommand(BoardKey, payload, Poster);
-  agreedOrder_.Posted(WrapPaintCommand(payload));
+  agreedOrder_.Posted(WrapPaintCommand(payload), own);
 }

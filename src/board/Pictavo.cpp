@@ -113,8 +113,9 @@ void TfmPictavo::FormClose() {
     if (width > 0 && height > 0) services_.HostWindows->MoveWindow(ChatWindow, {0, 0, width, height}, true);
   });
   if (savePreferences_) DestroyStep([&] { SavePreferences(); });
-  // Received work still waiting goes with the board.
+  // Received work still waiting goes with the board, and so do own operations behind it.
   receivedWork_.reset();
+  DropAllWaitingOwn();
 }
 
 void TfmPictavo::FormDestroy() {
@@ -138,6 +139,8 @@ void TfmPictavo::SetVisible(bool visible) {
 }
 
 void TfmPictavo::OnShowForm() {
+  // A hidden board (a stranger's drawing never looked at) made only the layers it drew on.
+  History->MakeLayers();
   FitToHostPanel();
   iDrawArea.SetBounds(0, 0, PictureWidth, PictureHeight);
   DrawToolMouseClick(nullptr);
@@ -292,17 +295,31 @@ std::int32_t TfmPictavo::CurrentShape() const {
 
 void TfmPictavo::UpdateTimerTimer() {
   History->UpdateTimerTimer(sSBUndo.Enabled, sSBRedo.Enabled);
+  // An own drawing that waits behind received work is as good as committed: an undo made
+  // now is queued behind it and takes it back.
+  if (!waitingDrawings_.empty()) sSBUndo.Enabled = true;
   sOutOfStepSign.Visible = OutOfStep();
 }
 
 void TfmPictavo::Undo(bool send) {
   // The own undo (sent) takes back the newest operation as the board shows it once
-  // everything received before it is in; a received one is a step of that work.
+  // everything received before it is in; a received one is a step of that work. While
+  // work waits it is sent now and undoes when its turn comes, as on every other board.
+  if (send && ReceivingPending()) {
+    DeferOwn([this] { iDrawArea.Changed(History->Undo(false)); });
+    SendUndoRedo(true);
+    return;
+  }
   if (send) BeforeOwnOperation();
   iDrawArea.Changed(History->Undo(send));
 }
 
 void TfmPictavo::Redo(bool send) {
+  if (send && ReceivingPending()) {
+    DeferOwn([this] { iDrawArea.Changed(History->Redo(false)); });
+    SendUndoRedo(false);
+    return;
+  }
   if (send) BeforeOwnOperation();
   iDrawArea.Changed(History->Redo(send));
 }
@@ -321,6 +338,11 @@ void TfmPictavo::CommitPreview() {
   // The operation keeps the alpha it was drawn with (clearing draws at 255). Outside
   // previewDirty_ the preview is transparent and the mask black, so only that much of
   // them is merged and cleaned.
+  unpostedOwn_.reset();
+  if (ReceivingPending()) {
+    DeferPreview();
+    return;
+  }
   const TRect operation = previewDirty_.Dst;
   BeforeOwnOperation();
   History->Commit(previewBitmap_, previewBitmap_.MasterAlpha, operation);
@@ -351,6 +373,23 @@ void TfmPictavo::FloodFillPreview(std::int32_t x, std::int32_t y, std::int32_t t
                        : graphics_.FloodFill(x, y, tolerance, ComposedPicture(), previewBitmap_, ActivePenTexture());
   previewDirty_.Dst = Union(before, filled);
   PreviewChanged(Union(before, filled));
+}
+
+void TfmPictavo::CommitFill(std::int32_t x, std::int32_t y, std::int32_t tolerance) {
+  unpostedOwn_.reset();
+  if (!ReceivingPending()) {
+    FloodFillPreview(x, y, tolerance);
+    CommitPreview();
+    return;
+  }
+  // The region is the one its receivers will see: found when everything received before
+  // the fill is in, in the paint source and at the alpha of now.
+  DeferOwn([this, x, y, tolerance, source = ActivePenTexture(), alpha = previewBitmap_.MasterAlpha] {
+    TBitmap32& fill = OwnScratch();
+    const TRect filled = graphics_.FloodFill(x, y, tolerance, PictureUnderPreview(), fill, source);
+    History->Commit(fill, alpha, filled);
+    iDrawArea.KeptLayerPushed(filled);
+  });
 }
 
 void TfmPictavo::CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha) {

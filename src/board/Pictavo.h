@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ class TfmPictavo : public TForm {
   // The picture is the size of the engine's off-screen image.
   static constexpr std::int32_t PictureWidth = TdmCommonGraphics::PictureWidth;
   static constexpr std::int32_t PictureHeight = TdmCommonGraphics::PictureHeight;
+  // The layers while no own operation waits (see WaitingOwnLayers): the preview is the top.
   static constexpr std::int32_t LayerCount = 5;
   static constexpr std::int32_t PreviewLayerIndex = 4;
   static constexpr std::int32_t HistoryLayerCount = 4;
@@ -145,9 +147,11 @@ class TfmPictavo : public TForm {
   // ---- Picture and layers -------------------------------------------------------------
   void CreateLayers();
   TBitmap32& Picture() { return iDrawArea.Picture; }
-  // The preview layer lies on top, the four history layers under it, index 0 the oldest
-  // and 3 the newest; their bitmaps are the history's.
-  TPictureLayer& PreviewLayer() { return iDrawArea.Layer(PreviewLayerIndex); }
+  // The preview layer lies on top, the four history layers at the bottom, index 0 the
+  // oldest and 3 the newest; their bitmaps are the history's. Between them, one layer for
+  // each own drawing that waits behind received work, oldest first.
+  TPictureLayer& PreviewLayer() { return iDrawArea.Layer(iDrawArea.LayerCount() - 1); }
+  std::int32_t WaitingOwnLayers() const { return std::int32_t(waitingDrawings_.size()); }
   TPictureLayer& HistoryLayer(std::int32_t index) { return iDrawArea.Layer(index); }
   const TBitmap32& HistoryBitmap(std::int32_t index) const { return History->HistoryLayers()[std::size_t(index)]; }
   // The picture as shown (picture, then the visible layers). The display, the colour
@@ -258,6 +262,9 @@ class TfmPictavo : public TForm {
   // The preview := the fill of the region around (x, y) in the picture as shown, the
   // preview included.
   void FloodFillPreview(std::int32_t x, std::int32_t y, std::int32_t tolerance);
+  // The bucket's fill, committed: at once (FloodFillPreview, CommitPreview), or, while
+  // received work waits, queued behind it to fill the region as it is once that is in.
+  void CommitFill(std::int32_t x, std::int32_t y, std::int32_t tolerance);
   // A received operation drawn on a bitmap of its own becomes the newest history layer,
   // under the preview; on return the bitmap is empty.
   void CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha);
@@ -354,8 +361,11 @@ class TfmPictavo : public TForm {
   // the message and passes on to the caller.
   void ApplyPaintMessage(std::u16string_view text, ApplyWay way = ApplyWay::Touched);
   // With the board's timers a message is applied in slices (ReceiveQueue.h): true while
-  // received work waits. FinishReceived applies all of it now; the board's own operations
-  // (a commit, a fill, an undo or redo sent) call it first, so they land after it.
+  // received work (or an own operation behind it) waits. FinishReceived applies all of it
+  // now. The board's own operations (a commit, a fill, an undo or redo sent) made while
+  // work waits are posted at once and queued behind it (WaitingOwn.cpp), so they land
+  // after it; a drawing shows at once all the same, above the history and under the
+  // preview, until its turn comes.
   bool ReceivingPending() const;
   void FinishReceived();
   // The length of a slice; read when the first message arrives.
@@ -372,8 +382,38 @@ class TfmPictavo : public TForm {
   std::unique_ptr<ReceivedWork, ReceivedWorkDeleter> receivedWork_;
   // A received message applied where it arrives, by the touched way.
   void ApplyReceived(std::u16string_view text);
+  // The same, but before own operation `own` while that waits in the queue.
+  void ReceiveBefore(std::u16string_view text, std::uint64_t own);
+  // The queue's side of DeferOwn and DropWaitingOwn.
+  void QueueOwn(std::uint64_t own, std::function<void()> apply);
+  void UnqueueOwn(std::uint64_t own);
   // The checkpoint before an own operation, and where the picture changes from then on.
   void BeforeOwnOperation();
+  // ---- Own operations waiting behind received work (WaitingOwn.cpp) ---------------------
+  struct TWaitingDrawing {
+    std::uint64_t Own = 0;
+    std::unique_ptr<TBitmap32> Shown;  // the preview's pixels over Area, at its master alpha
+    TRect Area;                        // the part of the picture Shown covers
+    TRect Operation;                   // the rectangle the commit names
+  };
+  // Queues apply behind the received work (which must wait) as own operation Own: the
+  // checkpoint of the agreed order is taken when its turn comes, then apply runs. The
+  // post that follows in the same handler names it.
+  void DeferOwn(std::function<void()> apply);
+  // CommitPreview while work waits: the preview moves to a waiting layer of its own.
+  void DeferPreview();
+  void CommitWaitingDrawing(std::uint64_t own);
+  // Takes own operation `own` out of the queue and its layer off the picture.
+  void DropWaitingOwn(std::uint64_t own);
+  void DropAllWaitingOwn();
+  void RemoveWaitingLayer(std::vector<TWaitingDrawing>::iterator drawing);
+  // A picture-sized bitmap, transparent, that waiting operations are committed from.
+  TBitmap32& OwnScratch();
+  std::vector<TWaitingDrawing> waitingDrawings_;
+  std::uint64_t lastOwn_ = 0;
+  // The own operation queued by the handler that runs, not yet posted.
+  std::optional<std::uint64_t> unpostedOwn_;
+  std::unique_ptr<TBitmap32> ownScratch_;
   // After the order applied messages again: all that may differ from before.
   void Reordered(const TRect& changedBefore);
   TAgreedOrder::TBoardLink AgreedOrderLink();
@@ -390,7 +430,7 @@ class TfmPictavo : public TForm {
   // Draws the pending shape; returns the part of the mask the engine drew coverage into.
   TRect DrawPreviewShape();
   // The view shows area again; the preview lies above the kept composite.
-  void PreviewChanged(const TRect& area) { iDrawArea.Changed(area, PreviewLayerIndex); }
+  void PreviewChanged(const TRect& area) { iDrawArea.Changed(area, iDrawArea.LayerCount() - 1); }
   void DrawSwatch(std::int32_t entry, TColor32 color);
   TColor32 ToColor32(std::int32_t windowsColor) const;
   const std::array<TSpeedButton*, 9>& ToolButtons() const { return toolButtons_; }

@@ -1,5 +1,6 @@
 #include "board/ReceiveQueue.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "board/ApplyPaintMessage.h"
@@ -25,12 +26,37 @@ TReceiveQueue::TReceiveQueue(TCommandApplier& applier, platform::Timers* timers,
 TReceiveQueue::~TReceiveQueue() = default;
 
 void TReceiveQueue::Receive(std::u16string_view text) {
+  Insert(messages_.end(), text);
+}
+
+void TReceiveQueue::ReceiveBefore(std::u16string_view text, std::uint64_t own) {
+  const auto at =
+      std::find_if(messages_.begin(), messages_.end(), [&](const TEntry& e) { return e.Apply && e.Own == own; });
+  // An own operation is one step: while it waits, nothing of it has been applied.
+  Insert(at, text);
+}
+
+void TReceiveQueue::Insert(std::deque<TEntry>::iterator at, std::u16string_view text) {
   // Only drawing messages wait; anything else does nothing, as it always did.
   if (!PaintPayload(text)) return;
-  messages_.emplace_back(text);
+  messages_.insert(at, TEntry{std::u16string(text), {}, 0});
   waitingChars_ += text.size();
   TSlice slice(limits_, timer_ == nullptr || waitingChars_ > limits_.MaxWaitingChars);
   Work(slice);
+}
+
+void TReceiveQueue::Defer(std::uint64_t own, std::function<void()> apply) {
+  messages_.push_back(TEntry{{}, std::move(apply), own});
+  if (timer_ && !working_ && !timer_->Enabled()) timer_->SetEnabled(true);
+}
+
+bool TReceiveQueue::Drop(std::uint64_t own) {
+  const auto at =
+      std::find_if(messages_.begin(), messages_.end(), [&](const TEntry& e) { return e.Apply && e.Own == own; });
+  if (at == messages_.end()) return false;
+  messages_.erase(at);
+  if (timer_ && !working_ && timer_->Enabled() != Pending()) timer_->SetEnabled(Pending());
+  return true;
 }
 
 void TReceiveQueue::Finish() {
@@ -50,7 +76,7 @@ void TReceiveQueue::OnTimer() {
 }
 
 bool TReceiveQueue::OpenFront() {
-  const std::optional<std::u16string_view> payload = PaintPayload(messages_.front());
+  const std::optional<std::u16string_view> payload = PaintPayload(messages_.front().Text);
   if (!payload) return false;
   elements_ = SplitCommands(*payload);
   next_ = 0;
@@ -60,7 +86,7 @@ bool TReceiveQueue::OpenFront() {
 }
 
 void TReceiveQueue::DropFront() {
-  waitingChars_ -= messages_.front().size();
+  waitingChars_ -= messages_.front().Text.size();
   messages_.pop_front();
   elements_.clear();
   next_ = 0;
@@ -81,6 +107,15 @@ void TReceiveQueue::Work(TSlice& slice) {
   } done{*this};
   bool first = true;
   while (!messages_.empty()) {
+    if (messages_.front().Apply) {
+      if (!first && slice.Expired()) return;
+      first = false;
+      // Taken out first: the step may report a failure, and it never runs twice.
+      const std::function<void()> apply = std::move(messages_.front().Apply);
+      messages_.pop_front();
+      apply();
+      continue;
+    }
     if (!opened_ && !OpenFront()) {
       DropFront();
       continue;

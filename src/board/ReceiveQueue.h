@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,8 +42,9 @@ class TSlice {
 
 // Received messages in arrival order, applied in slices from a board timer so that no
 // message keeps the host's UI thread busy for long. A message that arrives while others
-// wait goes behind them; a board's own operation finishes what waits first (Finish), so
-// it lands after everything received before it, as when each message was applied at once.
+// wait goes behind them. A board's own operation made while work waits goes behind it too
+// (Defer), as one step, so it lands after everything received before it, as when each
+// message was applied at once, and the call that made it returns at once.
 // Without timers every message is applied whole when it arrives.
 class TReceiveQueue {
  public:
@@ -53,12 +55,27 @@ class TReceiveQueue {
 
   // Queues one chat message and works on the queue for one slice.
   void Receive(std::u16string_view text);
+  // Queues a received message just before the own operation `own`, which still waits;
+  // behind everything when it does not. Then works for one slice.
+  void ReceiveBefore(std::u16string_view text, std::uint64_t own);
+  // Queues an own operation behind what waits: apply runs as one step when its turn
+  // comes. Its id names it to ReceiveBefore and Drop.
+  void Defer(std::uint64_t own, std::function<void()> apply);
+  // Takes a waiting own operation out without applying it; false when it no longer waits.
+  bool Drop(std::uint64_t own);
   // Applies everything that waits, now.
   void Finish();
   bool Pending() const { return !messages_.empty(); }
   std::size_t WaitingMessages() const { return messages_.size(); }
 
  private:
+  // A received message (its text), or an own operation (Apply set).
+  struct TEntry {
+    std::u16string Text;
+    std::function<void()> Apply;
+    std::uint64_t Own = 0;
+  };
+  void Insert(std::deque<TEntry>::iterator at, std::u16string_view text);
   void Work(TSlice& slice);
   // Reads the front message's commands; false when it is no drawing message.
   bool OpenFront();
@@ -69,7 +86,7 @@ class TReceiveQueue {
   platform::Timers* timers_;
   TSliceLimits limits_;
   std::unique_ptr<platform::Timer> timer_;
-  std::deque<std::u16string> messages_;
+  std::deque<TEntry> messages_;
   std::size_t waitingChars_ = 0;
   // The front message's commands (views into it) and the next one to apply.
   std::vector<std::u16string_view> elements_;

@@ -39,7 +39,8 @@ struct TSize32 {
 
 // The drawing engine shared by all boards (one instance, dmCommonGraphics): the drawing
 // assets, the off-screen composition image and the drawing routines. Every routine draws
-// its shape as coverage into a mask and paints the paint source through it (PaintMask.h);
+// its shape as coverage into a mask and paints the paint source through it (PaintMask.h),
+// or gives the pixels of doing so without the mask (figures: FigureRows.h);
 // each returns the rectangle of the mask it drew coverage into (a clear of the mask before
 // drawing is not counted: after one, the mask is black outside that rectangle), so later
 // work can be limited to it.
@@ -127,8 +128,11 @@ class TdmCommonGraphics {
   // Rectangle or inscribed ellipse in the box of two opposite corners. Style 0 fills with
   // secondary, 1 draws a penWidth ring with primary, 2 both; other styles draw like 1.
   // A border too thick for the box (styles 1 and 2) fills it with primary. Dst is
-  // overwritten. Without a TDirtyArea both whole bitmaps are read or written; with one, the
-  // cost follows the old dirty rectangles and the figure. Label "TdmCommonGraphics.DrawFigure()".
+  // overwritten, painted from the shapes: the mask is left as it was, but for a
+  // border-and-fill figure whose fill is an empty texture (drawn through the mask, which
+  // then holds the outer shape). Without a TDirtyArea dst is made sure of whole; with one,
+  // the cost follows the old dirty rectangles and the figure. Label
+  // "TdmCommonGraphics.DrawFigure()".
   TRect DrawFigure(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TBitmap32& dst, TBitmap32& mask,
                    bool isEllipse, std::int32_t penWidth, std::uint8_t style, const TTexture& primary,
                    const TTexture& secondary, TDirtyArea* dirty = nullptr);

@@ -5,6 +5,7 @@
 #include "engine/Bezier.h"
 #include "engine/CommonGraphics.h"
 #include "engine/Exception.h"
+#include "engine/FigureRows.h"
 #include "engine/Guarded.h"
 #include "engine/PaintMask.h"
 #include "engine/Polygon.h"
@@ -21,38 +22,6 @@ TRect DrawShape(TBitmap32& bitmap, const TRect& box, bool isEllipse, TColor32 co
     return Intersect(box, bitmap.BoundsRect());
   }
   return DrawEllipse(bitmap, ToFixedRect(box), color);
-}
-
-// The mask of a figure that is one ellipse: within area black, and white over the
-// ellipse's fill spans (written in one pass, where clearing area and then filling the
-// spans would write them twice), then the antialiased outline: what clearing area and
-// DrawEllipse draw. spans receives the fill spans; inside them the mask stays white.
-// Returns the rectangle DrawEllipse touches.
-TRect DrawEllipseOnBlack(TBitmap32& mask, const TRect& box, const TRect& area, std::vector<TSpan>& spans) {
-  const std::span<const TFixedPoint> vertices =
-      BezierShapePolygon(EllipseControlPoints(ToFixedRect(box)), mask.BoundsRect());
-  spans.clear();
-  if (!vertices.empty()) ScanPolygonEvenOdd(vertices, mask.BoundsRect(), spans);
-  std::size_t k = 0;
-  auto white = [&](const TSpan& s) {
-    if (s.X1 > s.X0) std::fill(mask.Row(s.Y).data() + s.X0, mask.Row(s.Y).data() + s.X1, clWhite32);
-  };
-  for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
-    TColor32* row = mask.Row(y).data();
-    for (; k < spans.size() && spans[k].Y < y; ++k) white(spans[k]);
-    // Black up to each span, never over a span already white.
-    std::int32_t x = area.Left;
-    for (; k < spans.size() && spans[k].Y == y; ++k) {
-      const std::int32_t blackEnd = std::min(spans[k].X0, area.Right);
-      if (blackEnd > x) std::fill(row + x, row + blackEnd, clBlack32);
-      white(spans[k]);
-      x = std::max(x, spans[k].X1);
-    }
-    if (x < area.Right) std::fill(row + x, row + area.Right, clBlack32);
-  }
-  for (; k < spans.size(); ++k) white(spans[k]);
-  if (vertices.empty()) return {};
-  return Union(SpansBounds(spans), DrawPolygonOutlineAA(mask, vertices, clWhite32));
 }
 
 std::int32_t ClampToInt32(std::int64_t v) {
@@ -164,60 +133,40 @@ TRect TdmCommonGraphics::DrawFigure(std::int32_t x1, std::int32_t y1, std::int32
       ClearOutside(mask, area, clBlack32, maskKnown);
       mask.FillRect(area, clBlack32);
     };
-    if (style == 0 && isEllipse) {
-      // One ellipse: the output is painted opaque over its fill spans, the mask read only
-      // around them.
-      static std::vector<TSpan> spans;
-      ClearOutside(mask, area, clBlack32, maskKnown);
-      touched = DrawEllipseOnBlack(mask, outer, area, spans);
-      mask.Changed();
-      ClearOutside(dst, area, clTransparent32, dstKnown);
-      PaintThroughMask(dst, mask, *fill, area, spans);
-      if (known) *dirty = {area, area};
-      return;
-    }
-    if (style != 2) {
-      // A rectangle's white fill covers its whole area anyway.
-      if (isEllipse)
-        clearMask();
-      else
-        ClearOutside(mask, area, clBlack32, maskKnown);
-      touched = DrawShape(mask, outer, isEllipse, clWhite32);
-      if (style != 0) DrawShape(mask, inner, isEllipse, clBlack32);
-      mask.Changed();
-      ClearOutside(dst, area, clTransparent32, dstKnown);
-      PaintThroughMask(dst, mask, style == 0 ? *fill : *border, area);
-      if (known) *dirty = {area, area};
-      return;
-    }
-
     TImage32* image = OffscreenImage();
     TBitmap32* layer = OffscreenLayerBitmap();
-    if (!image || !layer || layer->Width() != dst.Width() || layer->Height() != dst.Height())
+    if (style == 2 && (!image || !layer || layer->Width() != dst.Width() || layer->Height() != dst.Height()))
       throw Exception(u"The off-screen image is missing or not the picture's size");
     struct TEndUpdate {
       TBitmap32& b;
       ~TEndUpdate() { b.EndUpdate(); }
     };
-    if (!isEllipse && !(!fill->IsColor && fill->Bitmap.Empty())) {
-      // A rectangle's shapes are exact: the mask is white over all of it, the fill shows
-      // opaque inside the inner one (what the layer blended at full alpha gives), the
-      // border in the ring around it.
-      ClearOutside(mask, area, clBlack32, maskKnown);
-      touched = DrawShape(mask, outer, false, clWhite32);
-      mask.Changed();
-      const TRect fillArea = Intersect(inner, area);
+    if (style != 2 || !(!fill->IsColor && fill->Bitmap.Empty())) {
+      // Painted row by row from the shapes; the mask is not used.
+      static TShapeRows outerRows, innerRows;
+      auto shape = [&](TShapeRows& rows, const TRect& box) {
+        return isEllipse ? rows.Ellipse(box, dst.Width(), dst.Height())
+                         : rows.Rectangle(box, dst.Width(), dst.Height());
+      };
+      shape(outerRows, outer);
+      const TFigurePaint kind = style == 0   ? TFigurePaint::Shape
+                                : style == 2 ? TFigurePaint::FilledBorder
+                                             : TFigurePaint::Ring;
+      if (kind == TFigurePaint::Shape)
+        innerRows.Clear(dst.Height());
+      else
+        shape(innerRows, inner);
       {
         dst.BeginUpdate();
         TEndUpdate endUpdate{dst};
         ClearOutside(dst, area, clTransparent32, dstKnown);
-        for (const TRect& band : BandsOutside(area, fillArea)) PaintThroughMask(dst, mask, *border, band);
-        PaintThroughMask(dst, mask, *fill, fillArea);
+        touched = PaintFigureRows(dst, area, kind, outerRows, innerRows, style == 0 ? *fill : *border, *fill).Outer;
       }
       dst.Changed();
-      if (known) *dirty = {area, area};
+      if (known) *dirty = {area, known->Mask};
       return;
     }
+
     // The fill cut to the inner shape goes on the off-screen layer; the border source
     // through the outer shape into dst; then the layer over dst within the inner shape
     // (outside it the layer's alpha is 0 and would leave dst as it is).

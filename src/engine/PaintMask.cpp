@@ -46,26 +46,53 @@ void PaintRun(TColor32* d, const TColor32* m, const TColor32* rgb, TColor32 colo
   for (; i < n; ++i) d[i] = ((rgb ? rgb[i] : colour) & 0x00FFFFFFu) | (TColor32(Intensity(m[i])) << 24);
 }
 
+// d[0..n) := value. Long runs as one string store: the processor writes whole cache lines
+// whatever the run's alignment, where 16-byte stores that straddle lines cost twice.
+inline void FillPixels(TColor32* d, TColor32 value, std::int32_t n) {
+#if defined(__GNUC__) && (defined(__i386__) || defined(__x86_64__))
+  if (n >= 64) {
+    std::size_t count = std::size_t(n);
+    asm volatile("rep stosl" : "+D"(d), "+c"(count) : "a"(value) : "memory");
+    return;
+  }
+#endif
+  std::fill_n(d, n, value);
+}
+
 // d[i] := colour channels of rgb[i] (or of colour when rgb is null), alpha 255: PaintRun
 // over a white mask.
 void PaintOpaqueRun(TColor32* d, const TColor32* rgb, TColor32 colour, std::int32_t n) {
   if (!rgb) {
-    std::fill_n(d, n, colour | 0xFF000000u);
+    FillPixels(d, colour | 0xFF000000u, n);
     return;
   }
   for (std::int32_t i = 0; i < n; ++i) d[i] = rgb[i] | 0xFF000000u;
 }
 
+// d[i] := colour channels of rgb[i] (or of colour when rgb is null), alpha 0: PaintRun
+// over a black mask.
+void PaintClearRun(TColor32* d, const TColor32* rgb, TColor32 colour, std::int32_t n) {
+  if (!rgb) {
+    FillPixels(d, colour & 0x00FFFFFFu, n);
+    return;
+  }
+  for (std::int32_t i = 0; i < n; ++i) d[i] = rgb[i] & 0x00FFFFFFu;
+}
+
+enum class TRunAlpha { FromMask, Opaque, Clear };
+
 // Paints columns x0 to x1 - 1 of row y: the source's colour, or the texture tiled from
-// (0, 0), with alpha from the mask, or opaque when the mask is white there.
-void PaintRow(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, std::int32_t y, std::int32_t x0,
-              std::int32_t x1, bool white) {
+// (0, 0), with alpha from the mask (null unless read), or 255, or 0.
+void PaintRow(TBitmap32& dst, const TBitmap32* mask, const TTexture& source, std::int32_t y, std::int32_t x0,
+              std::int32_t x1, TRunAlpha alpha) {
   if (x1 <= x0) return;
   TColor32* d = dst.Row(y).data();
-  const TColor32* m = mask.Row(y).data();
+  const TColor32* m = mask ? mask->Row(y).data() : nullptr;
   auto run = [&](std::int32_t x, const TColor32* rgb, TColor32 colour, std::int32_t n) {
-    if (white)
+    if (alpha == TRunAlpha::Opaque)
       PaintOpaqueRun(d + x, rgb, colour, n);
+    else if (alpha == TRunAlpha::Clear)
+      PaintClearRun(d + x, rgb, colour, n);
     else
       PaintRun(d + x, m + x, rgb, colour, n);
   };
@@ -95,11 +122,11 @@ void PaintArea(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, co
     std::int32_t x = area.Left;
     for (; k < white.size() && white[k].Y == y; ++k) {
       const std::int32_t x0 = std::clamp(white[k].X0, x, area.Right), x1 = std::clamp(white[k].X1, x0, area.Right);
-      PaintRow(dst, mask, source, y, x, x0, false);
-      PaintRow(dst, mask, source, y, x0, x1, true);
+      PaintRow(dst, &mask, source, y, x, x0, TRunAlpha::FromMask);
+      PaintRow(dst, &mask, source, y, x0, x1, TRunAlpha::Opaque);
       x = x1;
     }
-    PaintRow(dst, mask, source, y, x, area.Right, false);
+    PaintRow(dst, &mask, source, y, x, area.Right, TRunAlpha::FromMask);
   }
 }
 
@@ -166,7 +193,13 @@ TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& so
   return Painting(dst, mask, area, [&](const TRect& r) {
     const TRect painted = Intersect(r, rows.Bounds());
     for (std::int32_t y = painted.Top; y < painted.Bottom; ++y)
-      rows.ForEachRun(y, r.Left, r.Right,
-                      [&](std::int32_t x0, std::int32_t x1) { PaintRow(dst, mask, source, y, x0, x1, false); });
+      rows.ForEachRun(y, r.Left, r.Right, [&](std::int32_t x0, std::int32_t x1) {
+        PaintRow(dst, &mask, source, y, x0, x1, TRunAlpha::FromMask);
+      });
   });
+}
+
+void PaintSourceRun(TBitmap32& dst, const TTexture& source, std::int32_t y, std::int32_t x0, std::int32_t x1,
+                    bool opaque) {
+  PaintRow(dst, nullptr, source, y, x0, x1, opaque ? TRunAlpha::Opaque : TRunAlpha::Clear);
 }

@@ -33,3 +33,18 @@ TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& so
 // transparent there, which the mask would leave it).
 TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area,
                        const TRowSpans& rows);
+
+// Columns x0 to x1 - 1 of row y of dst, without a mask: the source's colour channels as
+// PaintThroughMask takes them, alpha 255 when opaque, else 0 (what a white or a black mask
+// gives).
+void PaintSourceRun(TBitmap32& dst, const TTexture& source, std::int32_t y, std::int32_t x0, std::int32_t x1,
+                    bool opaque);
+
+// The colour channels (alpha 0) PaintThroughMask takes from the source at (x, y), where
+// dst holds old: an empty texture keeps dst's own (old is read only then).
+inline TColor32 SourceColourAt(const TTexture& source, std::int32_t x, std::int32_t y, const TColor32& old) {
+  if (source.IsColor) return source.Color & 0x00FFFFFFu;
+  const TBitmap32& tex = source.Bitmap;
+  if (tex.Empty()) return old & 0x00FFFFFFu;
+  return tex.Pixel(x % tex.Width(), y % tex.Height()) & 0x00FFFFFFu;
+}

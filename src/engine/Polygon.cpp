@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Blend.h"
+#include "engine/OutlineAA.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ std::int64_t FirstRowAtOrBelow(std::int64_t v) {
   return n >= 0 ? (n + FixedOne - 1) / FixedOne : -((-n) / FixedOne);
 }
 
-std::int32_t ClampToInt(double v, std::int32_t lo, std::int32_t hi) {
-  if (!(v > lo)) return lo;  // also NaN
-  if (v > hi) return hi;
-  return static_cast<std::int32_t>(v);
-}
-
 // Work buffers reused by every call: drawing happens on one thread and is not re-entrant.
 std::vector<TEdge>& EdgeBuffer() {
   static std::vector<TEdge> edges;
@@ -37,72 +32,6 @@ std::vector<TEdge>& EdgeBuffer() {
 std::vector<TSpan>& SpanBuffer() {
   static std::vector<TSpan> spans;
   return spans;
-}
-
-class TBoundsTracker {
- public:
-  void Add(std::int32_t x, std::int32_t y) {
-    left_ = std::min(left_, x);
-    right_ = std::max(right_, x + 1);
-    top_ = std::min(top_, y);
-    bottom_ = std::max(bottom_, y + 1);
-  }
-  TRect Rect() const { return left_ < right_ ? TRect{left_, top_, right_, bottom_} : TRect{}; }
-
- private:
-  std::int32_t left_ = INT32_MAX, top_ = INT32_MAX, right_ = INT32_MIN, bottom_ = INT32_MIN;
-};
-
-// One antialiased segment, stepping along its major axis: every column (or row) whose
-// centre lies in [start, end) of the segment gets the two pixels nearest the line,
-// weighted by distance. Half-open, so joined segments do not blend a pixel twice.
-template <bool XMajor>
-void DrawSegmentAA(TBitmap32& bitmap, double ax, double ay, double bx, double by, std::uint32_t alpha, TColor32 color,
-                   TBoundsTracker& bounds) {
-  if (!XMajor) {
-    std::swap(ax, ay);
-    std::swap(bx, by);
-  }
-  // (major, minor) coordinates from here on.
-  const std::int32_t majorSize = XMajor ? bitmap.Width() : bitmap.Height();
-  const std::int32_t minorSize = XMajor ? bitmap.Height() : bitmap.Width();
-  const double lo = std::min(ax, bx), hi = std::max(ax, bx);
-  if (std::max(ay, by) < -1.0 || std::min(ay, by) > minorSize + 1.0) return;
-  const std::int32_t first = ClampToInt(std::ceil(lo - 0.5), 0, majorSize);
-  const std::int32_t last = ClampToInt(std::ceil(hi - 0.5), 0, majorSize);
-  const double slope = (by - ay) / (bx - ax);
-  std::int32_t lowest = INT32_MAX, highest = INT32_MIN;
-  for (std::int32_t m = first; m < last; ++m) {
-    const double p = ay + (m + 0.5 - ax) * slope - 0.5;
-    std::int32_t i = static_cast<std::int32_t>(p);  // floor, without a library call
-    if (p < i) --i;
-    std::uint32_t w1 = static_cast<std::uint32_t>((p - i) * 255.0 + 0.5);
-    std::uint32_t w0 = 255 - w1;
-    if (alpha != 255) {
-      w0 = Div255(w0 * alpha);
-      w1 = Div255(w1 * alpha);
-    }
-    if (i >= 0 && i < minorSize && w0 != 0) {
-      TColor32& px = XMajor ? bitmap.Pixel(m, i) : bitmap.Pixel(i, m);
-      px = LerpColor(px, color, w0);
-      lowest = std::min(lowest, i);
-      highest = std::max(highest, i);
-    }
-    if (i + 1 >= 0 && i + 1 < minorSize && w1 != 0) {
-      TColor32& px = XMajor ? bitmap.Pixel(m, i + 1) : bitmap.Pixel(i + 1, m);
-      px = LerpColor(px, color, w1);
-      lowest = std::min(lowest, i + 1);
-      highest = std::max(highest, i + 1);
-    }
-  }
-  if (lowest > highest) return;
-  if (XMajor) {
-    bounds.Add(first, lowest);
-    bounds.Add(last - 1, highest);
-  } else {
-    bounds.Add(lowest, first);
-    bounds.Add(highest, last - 1);
-  }
 }
 
 }  // namespace
@@ -146,8 +75,8 @@ TRect ScanPolygonEvenOdd(std::span<const TFixedPoint> vertices, const TRect& cli
     for (std::size_t i = 1; i < xs.size(); ++i)
       for (std::size_t j = i; j > 0 && xs[j] < xs[j - 1]; --j) std::swap(xs[j], xs[j - 1]);
     for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
-      const std::int32_t x0 = ClampToInt(std::ceil((xs[i] - kHalf) / kOne), clip.Left, clip.Right);
-      const std::int32_t x1 = ClampToInt(std::ceil((xs[i + 1] - kHalf) / kOne), clip.Left, clip.Right);
+      const std::int32_t x0 = outline::ClampToInt(std::ceil((xs[i] - kHalf) / kOne), clip.Left, clip.Right);
+      const std::int32_t x1 = outline::ClampToInt(std::ceil((xs[i + 1] - kHalf) / kOne), clip.Left, clip.Right);
       if (x1 > x0) spans.push_back({y, x0, x1});
     }
   }
@@ -162,18 +91,9 @@ TRect FillPolygonEvenOdd(TBitmap32& bitmap, std::span<const TFixedPoint> vertice
 }
 
 TRect DrawPolygonOutlineAA(TBitmap32& bitmap, std::span<const TFixedPoint> vertices, TColor32 color) {
-  const std::uint32_t alpha = AlphaComponent(color);
-  TBoundsTracker bounds;
-  const std::size_t n = vertices.size();
-  if (n < 2 || alpha == 0 || bitmap.Empty()) return {};
-  for (std::size_t i = 0; i < n; ++i) {
-    const TFixedPoint a = vertices[i], b = vertices[(i + 1) % n];
-    const double ax = a.X / kOne, ay = a.Y / kOne, bx = b.X / kOne, by = b.Y / kOne;
-    if (std::abs(bx - ax) >= std::abs(by - ay)) {
-      if (a.X != b.X) DrawSegmentAA<true>(bitmap, ax, ay, bx, by, alpha, color, bounds);
-    } else {
-      DrawSegmentAA<false>(bitmap, ax, ay, bx, by, alpha, color, bounds);
-    }
-  }
-  return bounds.Rect();
+  auto plot = [&](std::int32_t x, std::int32_t y, std::uint32_t w) {
+    TColor32& px = bitmap.Pixel(x, y);
+    px = LerpColor(px, color, w);
+  };
+  return outline::Trace(vertices, bitmap.Width(), bitmap.Height(), AlphaComponent(color), plot);
 }

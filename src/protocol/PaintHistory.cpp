@@ -29,16 +29,23 @@ void MakeEmptyLayer(TBitmap32& b) {
 
 TPaintHistory::TPaintHistory(TBitmap32& picture, TSendUndoRedo sendUndoRedo)
     : picture_(picture), sendUndoRedo_(std::move(sendUndoRedo)) {
-  for (TBitmap32& layer : layers_) {
-    layer.SetSize(picture.Width(), picture.Height(), clTransparent32);
-    layer.DrawMode = TDrawMode::dmBlend;
-  }
+  for (TBitmap32& layer : layers_) layer.DrawMode = TDrawMode::dmBlend;
   for (TRowSpans& rows : rows_) rows.Reset(picture.Width(), picture.Height());
 }
 
+void TPaintHistory::Make(TBitmap32& b) const {
+  if (b.Width() != picture_.Width() || b.Height() != picture_.Height())
+    b.SetSize(picture_.Width(), picture_.Height(), clTransparent32);
+}
+
+void TPaintHistory::MakeLayers() {
+  for (TBitmap32& layer : layers_) Make(layer);
+}
+
 void TPaintHistory::RowsFromTouched(std::size_t i) {
-  if (!rows_[i].Fits(layers_[i]))
-    rows_[i].Reset(layers_[i].Width(), layers_[i].Height());
+  // Rows of the picture's size: a layer not made yet has none, and is made that size.
+  if (rows_[i].Width() != picture_.Width() || rows_[i].Height() != picture_.Height())
+    rows_[i].Reset(picture_.Width(), picture_.Height());
   else
     rows_[i].Clear();
   rows_[i].Add(touched_[i]);
@@ -62,6 +69,7 @@ TBitmap32 TPaintHistory::TakeSpare() {
   TSpare spare = std::move(spare_.back());
   spare_.pop_back();
   spare.Bitmap.FillRect(spare.Touched, clTransparent32);
+  Make(spare.Bitmap);
   return std::move(spare.Bitmap);
 }
 
@@ -74,6 +82,7 @@ void TPaintHistory::ClearRedo() {
 TRect TPaintHistory::Undo(bool send) {
   if (!CanUndo()) return {};
   TBitmap32& newest = layers_.back();
+  Make(newest);  // the redo entry it becomes has the picture's size
   redo_.push_back(TakeSpare());
   SwapContent(redo_.back(), newest);
   newest.DrawMode = TDrawMode::dmBlend;  // the spare's pixels are 0: the layer is empty
@@ -108,6 +117,7 @@ void TPaintHistory::Commit(TBitmap32& operation, std::uint8_t masterAlpha) {
   SwapContent(oldest, operation);
   oldest.DrawMode = TDrawMode::dmBlend;  // every layer blends, whatever the bitmap was set to
   oldest.MasterAlpha = masterAlpha;
+  Make(operation);
   MakeEmptyLayer(operation);
   touched_.front() = oldest.BoundsRect();
   RowsFromTouched(0);
@@ -125,11 +135,21 @@ void TPaintHistory::Commit(TBitmap32& operation, std::uint8_t masterAlpha, const
 
 void TPaintHistory::Commit(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched, TRowSpans& rows) {
   TBitmap32& oldest = layers_.front();
-  MergeLayer(picture_, oldest, touched_.front(), rows_.front());
+  const TRect oldTouched = touched_.front();
+  // Rows that do not fit the layer (one not made yet) say nothing of it: its rectangle does.
+  const bool rowsFit = rows_.front().Fits(oldest);
+  if (rowsFit)
+    MergeLayer(picture_, oldest, oldTouched, rows_.front());
+  else
+    MergeLayer(picture_, oldest, oldTouched);
   SwapContent(oldest, operation);
   oldest.DrawMode = TDrawMode::dmBlend;
   oldest.MasterAlpha = masterAlpha;
-  FillRows(operation, rows_.front(), clTransparent32);
+  Make(operation);
+  if (rowsFit)
+    FillRows(operation, rows_.front(), clTransparent32);
+  else
+    operation.FillRect(oldTouched, clTransparent32);
   operation.DrawMode = TDrawMode::dmBlend;
   operation.MasterAlpha = 255;
   touched_.front() = Intersect(touched, oldest.BoundsRect());

@@ -23,12 +23,18 @@ class TPaintHistory {
   using TSendUndoRedo = std::function<void(bool isUndo)>;
 
   // picture is the board's picture, borrowed for the history's lifetime; the layers take
-  // its size, draw mode blend, fully transparent.
+  // its size, draw mode blend, fully transparent. A layer is made when an operation first
+  // needs it: until then it is 0 x 0 (a board that receives one drawing and is never
+  // shown makes one). Such a layer shows nothing, its touched rectangle being empty, and
+  // whatever the history hands out (the bitmap a commit gives back, a redo entry) has the
+  // picture's size.
   TPaintHistory(TBitmap32& picture, TSendUndoRedo sendUndoRedo);
   TPaintHistory(const TPaintHistory&) = delete;
   TPaintHistory& operator=(const TPaintHistory&) = delete;
 
   const std::array<TBitmap32, kLayerCount>& HistoryLayers() const { return layers_; }
+  // Makes every layer not yet made: the picture's size, fully transparent.
+  void MakeLayers();
   const std::vector<TBitmap32>& lRedo() const { return redo_; }
   std::int32_t UndoCount() const { return undoCount_; }
   // Outside these rectangles the layers' and lRedo's bitmaps have alpha 0.
@@ -108,6 +114,7 @@ class TPaintHistory {
   std::vector<TSpare> spare_;
 
   TBitmap32 TakeSpare();
+  void Make(TBitmap32& b) const;
   // Layer i's rows: its rectangle's, row for row.
   void RowsFromTouched(std::size_t i);
   // Moves the layers and what is kept of each one place towards the newest (the oldest

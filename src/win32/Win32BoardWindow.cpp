@@ -187,8 +187,11 @@ void Win32BoardWindow::InvalidateChanged() {
   if (board_ == nullptr || area_ == nullptr) return;
   const TRect r = board_->iDrawArea.TakeChangedArea();
   if (r.IsEmpty() || Union(invalid_, r) == invalid_) return;
+  // The whole bounding rectangle is invalidated, not only the new part: a change inside
+  // it is then inside the window's update region too (two rectangles' region leaves out
+  // what lies between them).
   invalid_ = Union(invalid_, r);
-  const RECT changed{r.Left, r.Top, r.Right, r.Bottom};
+  const RECT changed{invalid_.Left, invalid_.Top, invalid_.Right, invalid_.Bottom};
   InvalidateRect(area_, &changed, FALSE);
 }
 

@@ -91,8 +91,9 @@ class Win32BoardWindow : public BoardWindow {
   void ShowChanges();
   void InvalidateChanged();
   bool painted_ = false;
-  // What was invalidated since the last paint: a change inside it needs no call to the
-  // window system (under Wine each is a trip to its server).
+  // The bounding rectangle of what was invalidated since the last paint, all of it in the
+  // update region: a change inside it needs no call to the window system (under Wine each
+  // is a trip to its server).
   TRect invalid_;
   bool framePending_ = false;
   DWORD lastPaint_ = 0;

@@ -31,6 +31,10 @@ TEST_F(BoardModel, NewBoardHasWhitePictureFiveEmptyLayersAndIsHidden) {
   ASSERT_EQ(board->Picture().Height(), 600);
   EXPECT_EQ(FirstOtherPixel(board->Picture(), clWhite32), "");
   ASSERT_EQ(board->iDrawArea.LayerCount(), 5);
+  // A hidden board makes its history layers when it is first shown (or draws first).
+  for (std::int32_t i = 0; i < 4; ++i) EXPECT_EQ(board->HistoryBitmap(i).Width(), 0) << i;
+  board->GetHostPanelSize = [](std::int32_t& w, std::int32_t& h) { w = 1000, h = 700; };
+  board->SetVisible(true);
   for (std::int32_t i = 0; i < 5; ++i) {
     const TPictureLayer& layer = board->iDrawArea.Layer(i);
     EXPECT_EQ(layer.Bitmap->DrawMode, TDrawMode::dmBlend) << i;

@@ -3,6 +3,7 @@
 // after what was received before them, and a board can go with work still waiting.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ using namespace gestures;
                                          << expected.lRedo().size();
   if (auto same = SameImage(actual.Picture(), expected.Picture()); !same) return same << " (picture)";
   for (std::int32_t layer = 0; layer < TfmPictavo::HistoryLayerCount; ++layer)
-    if (auto same = SameImage(actual.HistoryBitmap(layer), expected.HistoryBitmap(layer)); !same)
+    if (auto same = SameLayer(actual.HistoryBitmap(layer), expected.HistoryBitmap(layer)); !same)
       return same << " (history layer " << layer << ")";
   for (std::size_t i = 0; i < actual.lRedo().size(); ++i)
     if (auto same = SameImage(actual.lRedo()[i], expected.lRedo()[i]); !same) return same << " (redo " << i << ")";
@@ -127,13 +128,34 @@ const OwnOperation kOwnOperations[] = {{"a pencil stroke",
                                           Select(b, b.sSBBucket);
                                           Drag(b, {{790, 590}});
                                         }},
-                                       {"undo and redo", [](TfmPictavo& b) {
+                                       {"undo and redo",
+                                        [](TfmPictavo& b) {
                                           b.sSBUndoClick(&b.sSBUndo);
                                           b.sSBUndoClick(&b.sSBUndo);
                                           b.sSBRedoClick(&b.sSBRedo);
+                                        }},
+                                       {"a translucent line, a figure and a stamp, then an undo",
+                                        [](TfmPictavo& b) {
+                                          b.sTBAlphaChanel.SetPosition(100);
+                                          Select(b, b.sSBLine);
+                                          Drag(b, {{20, 580}, {780, 20}});
+                                          Select(b, b.sSBEllipse);
+                                          Drag(b, {{100, 100}, {400, 300}});
+                                          Select(b, b.sSBStamp);
+                                          Drag(b, {{600, 400}});
+                                          Shortcut(b, 'Z');
+                                        }},
+                                       {"a text, then clearing and a stroke over it", [](TfmPictavo& b) {
+                                          Select(b, b.sSBText);
+                                          Drag(b, {{100, 60}});
+                                          Type(b, u"Hi\r\x1B");
+                                          b.sSBCleanClick(&b.sSBClean);
+                                          Select(b, b.sSBBrush);
+                                          Drag(b, {{10, 10}, {300, 200}});
                                         }}};
 
 TEST_F(ReceiveQueue, OwnOperationsLandAfterEverythingReceivedBeforeThem) {
+  view.confirmAnswer = true;  // clearing asks first
   const std::vector<std::u16string> messages = hostile::Mix(10);
   for (const OwnOperation& op : kOwnOperations) {
     SCOPED_TRACE(op.name);
@@ -148,12 +170,64 @@ TEST_F(ReceiveQueue, OwnOperationsLandAfterEverythingReceivedBeforeThem) {
     ReceiveAll(*board, messages);
     timers.Advance(3);
     ASSERT_TRUE(board->ReceivingPending());
+    const std::int32_t undoCount = board->UndoCount();
+    const std::size_t redoCount = board->lRedo().size();
     op.act(*board);
-    EXPECT_FALSE(board->ReceivingPending());
+    // Posted at once, as the reference posted it; nothing that waits was applied by it.
     EXPECT_EQ(posts, referencePosts);
+    EXPECT_EQ(board->UndoCount(), undoCount);
+    EXPECT_EQ(board->lRedo().size(), redoCount);
+    // Each timer event then takes one step (a slice of nothing but its first step).
+    int events = 0;
+    for (; board->ReceivingPending() && events < 1'000'000; ++events) {
+      const std::int32_t before = board->UndoCount();
+      timers.Advance(1);
+      EXPECT_LE(std::abs(board->UndoCount() - before), 1);
+    }
+    EXPECT_GT(events, 1);
     EXPECT_TRUE(SameBoard(*board, *reference));
+    EXPECT_EQ(board->WaitingOwnLayers(), 0);
     posts.clear();
   }
+}
+
+TEST_F(ReceiveQueue, AnOwnDrawingMadeWhileWorkWaitsShowsAtOnceAboveItAndLeavesThePreviewFree) {
+  // An opaque stroke over received work that lies elsewhere: the stroke's pixels show as
+  // they will once everything is in, and the preview holds nothing of it.
+  std::vector<TPoint> zigZag;
+  for (std::int32_t i = 0; i < 600; ++i) zigZag.push_back({650 + i % 2 * 140, 450 + i % 140});
+  const std::vector<std::u16string> messages(
+      3, WrapPaintCommand(EncodeCommand(TStrokeCommand{u'P', 255, u"00FF00", 9, zigZag})));
+  auto reference = SlicedBoard();
+  ReceiveAll(*reference, messages);
+  RunQueue(*reference);
+  Drag(*reference, {{10, 10}, {300, 200}, {500, 100}});
+
+  auto board = SlicedBoard();
+  ReceiveAll(*board, messages);
+  ASSERT_TRUE(board->ReceivingPending());
+  Drag(*board, {{10, 10}, {300, 200}, {500, 100}});
+  ASSERT_TRUE(board->ReceivingPending());
+  EXPECT_EQ(board->WaitingOwnLayers(), 1);
+  // It can be undone now: the undo waits behind it.
+  board->UpdateTimerTimer();
+  EXPECT_TRUE(board->sSBUndo.Enabled);
+  const TBitmap32 expected = reference->ComposedPicture();
+  const TBitmap32 shown = board->ComposedPicture();
+  for (const TPoint p : {TPoint{10, 10}, TPoint{300, 200}, TPoint{400, 150}, TPoint{500, 100}}) {
+    EXPECT_EQ(shown.Pixel(p.X, p.Y), expected.Pixel(p.X, p.Y)) << p.X << ", " << p.Y;
+    EXPECT_EQ(AlphaComponent(board->PreviewBitmap().Pixel(p.X, p.Y)), 0) << p.X << ", " << p.Y;
+  }
+  // The next gesture draws on the preview, above the waiting drawing.
+  board->iDrawAreaMouseDown(kLeft, Holding(kLeft), 100, 300);
+  board->iDrawAreaMouseMove(Holding(kLeft), 120, 320);
+  timers.Advance(1);
+  EXPECT_EQ(board->PreviewLayer().Bitmap, &board->PreviewBitmap());
+  board->iDrawAreaMouseUp(kLeft, {}, 120, 320);
+  Drag(*reference, {{100, 300}, {120, 320}});
+  RunQueue(*board);
+  EXPECT_TRUE(SameBoard(*board, *reference));
+  EXPECT_EQ(board->iDrawArea.LayerCount(), TfmPictavo::LayerCount);
 }
 
 TEST_F(ReceiveQueue, AGestureInProgressStaysOnTopWhileReceivedWorkGoesOnUnderIt) {
@@ -170,6 +244,7 @@ TEST_F(ReceiveQueue, AGestureInProgressStaysOnTopWhileReceivedWorkGoesOnUnderIt)
   board->iDrawAreaMouseMove(Holding(kLeft), 60, 300);
   timers.Advance(20);
   board->iDrawAreaMouseUp(kLeft, {}, 60, 300);
+  RunQueue(*board);
   EXPECT_TRUE(SameBoard(*board, *reference));
 }
 

@@ -24,11 +24,16 @@ class Convergence : public BoxTextBoardTest {
   // copy that knows nothing of the agreed order does), operations drawn in all.
   // sliced: every board applies received work one step per tick of its timers, so others'
   // messages and the own operations meet work still waiting.
+  // tickOneIn: when a step is the shared time's, it passes only one time in so many, so
+  // that received work waits longer and the own operations meet it more often.
   RunResult Run(std::uint32_t seed, std::size_t boardCount, std::size_t operations, std::size_t olderCopies = 0,
-                bool sliced = false) {
+                bool sliced = false, std::uint32_t tickOneIn = 1) {
     view.confirmAnswer = true;  // clearing asks first
     TChannelSimulation channel(seed);
-    if (sliced) channel.Tick = [this] { timers.Advance(1); };
+    if (sliced)
+      channel.Tick = [this, &channel, tickOneIn] {
+        if (channel.Random()() % tickOneIn == 0) timers.Advance(1);
+      };
     std::vector<std::unique_ptr<TfmPictavo>> boards;
     for (std::size_t i = 0; i < boardCount; ++i) {
       settings.values.clear();
@@ -74,6 +79,16 @@ TEST_F(Convergence, EveryRunEndsWithTheSamePictureEverywhere) {
 TEST_F(Convergence, BoardsApplyingReceivedWorkInSlicesAgreeToo) {
   for (std::uint32_t seed = 201; seed <= 212; ++seed) {
     const RunResult r = Run(seed, 3 + seed % 3, 30, 0, true);
+    EXPECT_TRUE(r.difference.empty()) << r.report;
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(Convergence, OwnOperationsMadeWhileReceivedWorkWaitsLandInTheAgreedOrderToo) {
+  // Most own operations are made while others' work waits: they are queued behind it, and
+  // messages that arrive before their echo go in before them.
+  for (std::uint32_t seed = 301; seed <= 316; ++seed) {
+    const RunResult r = Run(seed, 3 + seed % 3, 30, 0, true, 6);
     EXPECT_TRUE(r.difference.empty()) << r.report;
   }
   EXPECT_TRUE(errors.empty());

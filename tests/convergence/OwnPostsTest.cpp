@@ -2,6 +2,7 @@
 // drew first, and left where they are when the host never echoes.
 #include <gtest/gtest.h>
 
+#include "protocol/DrawCommand.h"
 #include "support/BoardGestures.h"
 #include "support/ImageCompare.h"
 
@@ -57,19 +58,38 @@ TEST_F(OwnPosts, SomeoneElsesOperationLandsBeforeTheUnconfirmedOnesWithoutDistur
 }
 
 TEST_F(OwnPosts, APostWhoseLaterNeighboursEchoCameFirstWasLost) {
-  auto board = Sender();
-  auto reference = NewBoard(u"#room");
-  Drag(*board, {{10, 20}, {300, 200}});
-  Drag(*board, {{10, 200}, {300, 20}});
-  ASSERT_EQ(posts.size(), 2u);
-  board->OwnPaintMessageEchoed(sent[1]);
-  EXPECT_EQ(board->UnconfirmedPosts(), 0u);
-  Receive(*reference, posts[1]);
-  EXPECT_TRUE(SameImage(board->ComposedPicture(), reference->ComposedPicture()));
-  EXPECT_EQ(board->UndoCount(), 1);
-  // A late echo of the lost one matches nothing and changes nothing.
-  board->OwnPaintMessageEchoed(sent[0]);
-  EXPECT_TRUE(SameImage(board->ComposedPicture(), reference->ComposedPicture()));
+  // Drawn at once, or while someone else's long stroke still waits to be applied: the
+  // own strokes then wait behind it, and the lost one leaves the queue unapplied.
+  std::vector<TPoint> zigZag;
+  for (std::int32_t i = 0; i < 300; ++i) zigZag.push_back({500 + i % 2 * 200, 300 + i});
+  const std::u16string longStroke = EncodeCommand(TStrokeCommand{u'P', 100, u"FF0000", 12, zigZag});
+  for (const bool waiting : {false, true}) {
+    SCOPED_TRACE(waiting ? "behind waiting work" : "at once");
+    posts.clear();
+    sent.clear();
+    auto board = Sender();
+    board->ReceiveSlice.SliceMs = 0;
+    auto reference = NewBoard(u"#room");
+    if (waiting) {
+      Receive(*board, longStroke);
+      Receive(*reference, longStroke);
+      ASSERT_TRUE(board->ReceivingPending());
+    }
+    Drag(*board, {{10, 20}, {300, 200}});
+    Drag(*board, {{10, 200}, {300, 20}});
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(board->WaitingOwnLayers(), waiting ? 2 : 0);
+    board->OwnPaintMessageEchoed(sent[1]);
+    EXPECT_EQ(board->UnconfirmedPosts(), 0u);
+    EXPECT_EQ(board->WaitingOwnLayers(), waiting ? 1 : 0);
+    while (board->ReceivingPending()) timers.Advance(1);
+    Receive(*reference, posts[1]);
+    EXPECT_TRUE(SameImage(board->ComposedPicture(), reference->ComposedPicture()));
+    EXPECT_EQ(board->UndoCount(), waiting ? 2 : 1);
+    // A late echo of the lost one matches nothing and changes nothing.
+    board->OwnPaintMessageEchoed(sent[0]);
+    EXPECT_TRUE(SameImage(board->ComposedPicture(), reference->ComposedPicture()));
+  }
 }
 
 TEST_F(OwnPosts, WithoutEchoesTheBoardKeepsItsOwnOperationsWhereTheyWereMade) {

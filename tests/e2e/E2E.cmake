@@ -89,11 +89,7 @@ function(pictavo_together name scenario)
 endfunction()
 pictavo_together(together draw)
 pictavo_together(together_linked draw --servers 2)
-# Three participants drawing at the same moments end with the same picture. Out of the
-# suite for now: on fresh clones under load one of its two runs ended with alice's board
-# one pixel apart from bob's, at (41, 562) both times, a divergence not yet found.
-get_property(converge_offset GLOBAL PROPERTY PICTAVO_E2E_OFFSET)
+# Three participants drawing at the same moments end with the same picture.
 pictavo_together(together_converge converge --flood demo)
-set_tests_properties(e2e_together_converge e2e_together_converge_stack${converge_offset} PROPERTIES DISABLED TRUE)
 # What ./run.sh --together shows, with the flood limits of a public network.
 pictavo_together(together_demo demo --flood demo -- --screenshot ${CMAKE_CURRENT_BINARY_DIR}/together.png)

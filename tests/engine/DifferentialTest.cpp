@@ -189,7 +189,7 @@ TEST_P(Differential, DrawBitmap) {
   }
 }
 
-// A filled ellipse is painted opaque over its fill spans: the plain way clears the mask,
+// A filled ellipse is painted opaque over its fill spans: the plain way clears a mask,
 // draws the ellipse and paints the output through all of it. Colours, textures (an empty
 // one too), boxes cut by the picture's edges or off it, mask and output left dirty.
 TEST_P(Differential, FilledEllipsePaintedOverItsSpans) {
@@ -207,7 +207,7 @@ TEST_P(Differential, FilledEllipsePaintedOverItsSpans) {
     if (a.X == b.X || a.Y == b.Y) continue;
     const TRect box{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
     TBitmap32 dst = RandomBitmap(rng, w, h, false), mask = RandomBitmap(rng, w, h, true);
-    const TBitmap32 before = dst;
+    const TBitmap32 before = dst, maskBefore = mask;
     const TRect touched = engine.DrawFigure(a.X, a.Y, b.X, b.Y, dst, mask, true, Between(rng, 0, 20), 0, fill, fill);
     TBitmap32 plainMask(w, h, clBlack32), plainDst(w, h, clTransparent32);
     const TRect plainTouched = DrawEllipse(plainMask, ToFixedRect(box), clWhite32);
@@ -218,9 +218,69 @@ TEST_P(Differential, FilledEllipsePaintedOverItsSpans) {
     const std::string where = "run " + std::to_string(run) + ": box " + std::to_string(box.Left) + "," +
                               std::to_string(box.Top) + " " + std::to_string(box.Right) + "," +
                               std::to_string(box.Bottom) + " on " + std::to_string(w) + " x " + std::to_string(h);
-    ASSERT_TRUE(SameImage(mask, plainMask)) << where;
+    ASSERT_TRUE(SameImage(mask, maskBefore)) << where;  // painted from the spans, the mask unused
     ASSERT_TRUE(SameImage(dst, plainDst)) << where;
     ASSERT_EQ(touched, plainTouched) << where;
+  }
+}
+
+// Figures are painted row by row from their shapes, the mask unused: against the way
+// through a mask. Ellipses and rectangles of every style, from one pixel to far larger
+// than the picture, partly or wholly outside it, every pen width a command carries,
+// colours and textures (an empty one too, which keeps dst's colours), output and mask
+// left dirty. A border-and-fill figure needs the picture's size (the off-screen layer's).
+TEST_P(Differential, FiguresAsThroughAMask) {
+  TdmCommonGraphics engine;  // for this test only: others need there to be no engine
+  std::mt19937 rng(13);
+  auto source = [&](bool emptyAllowed) {
+    TTexture t;
+    const int kind = Between(rng, 0, 3);
+    if (kind == 0 || (kind == 3 && !emptyAllowed))
+      t.SetColor(rng());
+    else if (kind == 3)
+      t.AssignTexture(TBitmap32());
+    else
+      t.AssignTexture(RandomBitmap(rng, Between(rng, 1, 70), Between(rng, 1, 50), false));
+    return t;
+  };
+  for (int run = 0; run < 160; ++run) {
+    const int kinds[] = {0, 0, 1, 1, 1, 2, 2, 3, 4, 255};
+    const auto style = std::uint8_t(kinds[Between(rng, 0, 9)]);
+    const bool full = style == 2;
+    const int w = full ? TdmCommonGraphics::PictureWidth : Between(rng, 1, 260);
+    const int h = full ? TdmCommonGraphics::PictureHeight : Between(rng, 1, 200);
+    // Sides of a few pixels, up to the picture's, or far past it.
+    auto side = [&](int picture) {
+      switch (run % 3) {
+        case 0:
+          return Between(rng, 1, 4);
+        case 1:
+          return Between(rng, 1, picture + 2);
+        default:
+          return Between(rng, picture, 20 * picture);
+      }
+    };
+    const int bw = side(w), bh = side(h);
+    const int left = Between(rng, -bw - 3, w + 3), top = Between(rng, -bh - 3, h + 3);
+    TRect box{left, top, left + bw, top + bh};
+    if (Between(rng, 0, 3) == 0) std::swap(box.Left, box.Right);  // corners in any order
+    const bool ellipse = Between(rng, 0, 2) != 0;
+    const int pen = Between(rng, 0, 3) == 0 ? Between(rng, 0, 255) : Between(rng, 0, 12);
+    const TTexture border = source(true), fill = source(style != 2);
+    TBitmap32 dst = RandomBitmap(rng, w, h, false), mask = RandomBitmap(rng, w, h, true);
+    TBitmap32 plain = dst;
+    const TBitmap32 maskBefore = mask;
+    const TRect touched =
+        engine.DrawFigure(box.Left, box.Top, box.Right, box.Bottom, dst, mask, ellipse, pen, style, border, fill);
+    const TRect plainTouched = reference::DrawFigure(plain, box, ellipse, pen, style, border, fill);
+    const std::string where = "run " + std::to_string(run) + ": " + (ellipse ? "ellipse " : "rectangle ") +
+                              std::to_string(box.Left) + "," + std::to_string(box.Top) + " " +
+                              std::to_string(box.Right) + "," + std::to_string(box.Bottom) + " on " +
+                              std::to_string(w) + " x " + std::to_string(h) + ", pen " + std::to_string(pen) +
+                              ", style " + std::to_string(style);
+    ASSERT_TRUE(SameImage(dst, plain)) << where;
+    ASSERT_EQ(touched, plainTouched) << where;
+    ASSERT_TRUE(SameImage(mask, maskBefore)) << where;
   }
 }
 

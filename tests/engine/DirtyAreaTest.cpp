@@ -179,7 +179,7 @@ TEST_F(DirtyAreaCases, ShrinksToTheNewFigure) {
   EXPECT_EQ(dirty.Dst, dst.BoundsRect());
   engine->DrawFigure(20, 30, 60, 50, dst, mask, false, 5, 1, a, b, &dirty);
   EXPECT_EQ(dirty.Dst, (TRect{20, 30, 60, 50}));
-  EXPECT_EQ(dirty.Mask, (TRect{20, 30, 60, 50}));
+  EXPECT_TRUE(dirty.Mask.IsEmpty());  // figures painted from their shapes leave the mask as it was
   EXPECT_EQ(VisibleBounds(dst), (TRect{20, 30, 60, 50}));
   engine->DrawFigure(20, 30, 20, 50, dst, mask, false, 5, 1, a, b, &dirty);  // zero size: nothing shown
   EXPECT_TRUE(dirty.Dst.IsEmpty());

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/Bezier.h"
 #include "engine/Blend.h"
 #include "engine/ResampleWeights.h"
+#include "engine/Scanline.h"
 #include "engine/Stroke.h"
 
 namespace reference {
@@ -20,6 +22,49 @@ void PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& sou
         colour = source.Bitmap.Pixel(x % source.Bitmap.Width(), y % source.Bitmap.Height());
       dst.Pixel(x, y) = (colour & 0x00FFFFFFu) | (TColor32(Intensity(mask.Pixel(x, y))) << 24);
     }
+}
+
+TRect DrawFigure(TBitmap32& dst, TRect box, bool isEllipse, std::int32_t penWidth, std::uint8_t style,
+                 const TTexture& primary, const TTexture& secondary) {
+  const TBitmap32 before = dst;
+  dst.Clear(clTransparent32);
+  if (box.Left == box.Right || box.Top == box.Bottom) return {};
+  box = {std::min(box.Left, box.Right), std::min(box.Top, box.Bottom), std::max(box.Left, box.Right),
+         std::max(box.Top, box.Bottom)};
+  const TTexture* border = &primary;
+  const TTexture* fill = &secondary;
+  const std::int64_t twice = 2 * std::int64_t(penWidth);
+  if ((style == 1 || style == 2) && (twice >= std::int64_t(box.Width()) || twice >= std::int64_t(box.Height()))) {
+    style = 0;
+    std::swap(border, fill);
+  }
+  auto clamp = [](std::int64_t v) { return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+  const TRect inner{clamp(std::int64_t(box.Left) + penWidth), clamp(std::int64_t(box.Top) + penWidth),
+                    clamp(std::int64_t(box.Right) - penWidth), clamp(std::int64_t(box.Bottom) - penWidth)};
+  const std::int32_t m = isEllipse ? 1 : 0;
+  const TRect area = Intersect({box.Left - m, box.Top - m, box.Right + m, box.Bottom + m}, dst.BoundsRect());
+  for (std::int32_t y = area.Top; y < area.Bottom; ++y)  // an empty texture keeps dst's colours
+    for (std::int32_t x = area.Left; x < area.Right; ++x) dst.Pixel(x, y) = before.Pixel(x, y);
+  auto shape = [&](TBitmap32& mask, const TRect& r, TColor32 colour) {
+    if (isEllipse) return DrawEllipse(mask, ToFixedRect(r), colour);
+    mask.FillRect(r, colour);
+    return Intersect(r, mask.BoundsRect());
+  };
+  TBitmap32 mask(dst.Width(), dst.Height(), clBlack32);
+  const TRect touched = shape(mask, box, clWhite32);
+  if (style != 0 && style != 2) shape(mask, inner, clBlack32);
+  PaintThroughMask(dst, mask, style == 0 ? *fill : *border, area);
+  if (style != 2) return touched;
+  TBitmap32 innerMask(dst.Width(), dst.Height(), clBlack32), layer(dst.Width(), dst.Height(), clTransparent32);
+  const TRect fillArea = Intersect(shape(innerMask, inner, clWhite32), area);
+  PaintThroughMask(layer, innerMask, *fill, fillArea);
+  for (std::int32_t y = fillArea.Top; y < fillArea.Bottom; ++y)
+    for (std::int32_t x = fillArea.Left; x < fillArea.Right; ++x) {
+      TColor32& d = dst.Pixel(x, y);
+      const TColor32 l = layer.Pixel(x, y);
+      d = (LerpColor(d, l, AlphaComponent(l)) & 0x00FFFFFFu) | (d & 0xFF000000u);
+    }
+  return touched;
 }
 
 namespace {

@@ -24,4 +24,11 @@ void StretchLinear(TBitmap32& dst, const TRect& target, const TBitmap32& src);
 // src drawn onto dst at location: copied (dmOpaque) or blended pixel by pixel (dmBlend).
 void DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src);
 
+// DrawFigure through a coverage mask: the outer shape drawn white on black (a ring's
+// inner shape black over it) and dst painted through all of it within the figure's reach;
+// a border-and-fill figure's fill painted through its inner shape on a layer of its own and
+// blended over the border. Transparent outside the reach. Returns the rectangle touched.
+TRect DrawFigure(TBitmap32& dst, TRect box, bool isEllipse, std::int32_t penWidth, std::uint8_t style,
+                 const TTexture& primary, const TTexture& secondary);
+
 }  // namespace reference

@@ -107,10 +107,9 @@ TEST_F(FigureTest, StylesBordersAndTheTooThickRule) {
   mask.Clear(Gray32(99));
   Draw(100, 100, 110, 200, false, 4, 1);
   EXPECT_EQ(Window({102, 103, 108, 105}), (std::vector<std::string>{"rrrrrr", "rr..rr"}));
-  // The mask holds the ring white on black.
-  for (const auto& [p, c] : {std::pair{TPoint{103, 150}, clWhite32}, std::pair{TPoint{105, 150}, clBlack32},
-                             std::pair{TPoint{0, 0}, clBlack32}, std::pair{TPoint{799, 599}, clBlack32}})
-    EXPECT_EQ(mask.Pixel(p.X, p.Y), c) << p.X << ", " << p.Y;
+  // The ring is painted from its shapes: the mask is left as it was.
+  for (const TPoint p : {TPoint{103, 150}, TPoint{105, 150}, TPoint{0, 0}, TPoint{799, 599}})
+    EXPECT_EQ(mask.Pixel(p.X, p.Y), Gray32(99)) << p.X << ", " << p.Y;
 }
 
 TEST_F(FigureTest, BorderAndFillUsesTexturesTiledFromTheCorner) {

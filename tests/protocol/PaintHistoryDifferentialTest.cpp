@@ -61,7 +61,11 @@ int Between(std::mt19937& rng, int lo, int hi) {
   return std::uniform_int_distribution<int>(lo, hi)(rng);
 }
 
+// A history layer not yet made (0 x 0) shows what a transparent one of the picture's size
+// shows, at any master alpha.
 bool SameBitmap(const TBitmap32& a, const TBitmap32& b) {
+  if (a.Width() == 0 && a.Height() == 0)
+    return a.DrawMode == b.DrawMode && SameImage(b, TBitmap32(b.Width(), b.Height(), clTransparent32));
   return a.DrawMode == b.DrawMode && a.MasterAlpha == b.MasterAlpha && SameImage(a, b);
 }
 

@@ -29,7 +29,9 @@ class PaintHistoryTest : public ::testing::Test {
   }
   std::vector<int> Layers() const {
     std::vector<int> ops;
-    for (const TBitmap32& layer : history.HistoryLayers()) ops.push_back(RedComponent(layer.Pixel(0, 0)));
+    // A layer not yet made is empty.
+    for (const TBitmap32& layer : history.HistoryLayers())
+      ops.push_back(layer.Width() == 0 ? 0 : RedComponent(layer.Pixel(0, 0)));
     return ops;
   }
   std::pair<bool, bool> Buttons() const {

@@ -200,10 +200,15 @@ class BoardTest : public testing::Test {
   }
   std::unique_ptr<TfmPictavo> NewBoard(const std::u16string& key = u"pictavo") {
     auto board = std::make_unique<TfmPictavo>(*engine, Services());
+    // Each received message is applied whole unless a test asks for slices (SliceMs 0): a
+    // slice of the real clock ends at another step on a loaded machine, and the fake timers
+    // that would go on with the rest run only when a test advances them.
+    board->ReceiveSlice.SliceMs = kWholeMessages;
     board->LoadPreferences(key);
     return board;
   }
 
+  static constexpr double kWholeMessages = 3'600'000;  // an hour
   static inline TdmCommonGraphics* engine = nullptr;
   FakeSettings settings;
   FakeTimers timers;

@@ -22,6 +22,17 @@ inline ::testing::AssertionResult SameImage(const TBitmap32& actual, const TBitm
   return ::testing::AssertionSuccess();
 }
 
+// The same for history layers: one not yet made (0 x 0) shows what a fully transparent
+// one shows.
+inline ::testing::AssertionResult SameLayer(const TBitmap32& actual, const TBitmap32& expected) {
+  const auto transparent = [](const TBitmap32& other) {
+    return TBitmap32(other.Width(), other.Height(), clTransparent32);
+  };
+  if (actual.Width() == 0 && actual.Height() == 0) return SameImage(transparent(expected), expected);
+  if (expected.Width() == 0 && expected.Height() == 0) return SameImage(actual, transparent(actual));
+  return SameImage(actual, expected);
+}
+
 // The smallest rectangle holding every pixel whose colour is not black (a mask's coverage).
 inline TRect CoveredRect(const TBitmap32& b) {
   TRect r;

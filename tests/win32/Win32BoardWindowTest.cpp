@@ -8,6 +8,8 @@
 
 #include "board/Pictavo.h"
 #include "engine/CommonGraphics.h"
+#include "protocol/DrawCommand.h"
+#include "protocol/PaintMessage.h"
 #include "support/ImageCompare.h"
 #include "support/RecordingTool.h"
 #include "win32/Win32BoardWindow.h"
@@ -221,6 +223,25 @@ TEST_F(Win32BoardWindowTest, TheAreaPaintsWhatChangedAndShowsThePictureTheBoardC
   press(WM_LBUTTONUP, MK_RBUTTON, 600, 550);
   press(WM_RBUTTONUP, 0, 600, 550);
   EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_TRUE(SameImage(AreaOnScreen(*view), board->ComposedPicture()));
+}
+
+// Changes that reach the window one by one before it paints (a burst of messages while
+// the system is slow to send the paint): each one is on screen afterwards, also one that
+// lies between two others, inside their bounding box but outside both.
+TEST_F(Win32BoardWindowTest, EveryChangeBeforeThePaintIsShown) {
+  Open(900, 760);
+  ASSERT_TRUE(SameImage(AreaOnScreen(*view), board->ComposedPicture()));
+  auto dot = [&](std::int32_t x, std::int32_t y) {
+    board->ApplyPaintMessage(WrapPaintCommand(EncodeCommand(TStrokeCommand{u'P', 255, u"FF0000", 9, {{x, y}}})));
+    view->Sync();
+  };
+  // Past the frame's wait, so each change asks for its paint at once.
+  Sleep(40);
+  dot(100, 100);
+  dot(600, 400);
+  dot(350, 250);
+  EXPECT_NE(board->ComposedPicture().Pixel(350, 250), clWhite32);
   EXPECT_TRUE(SameImage(AreaOnScreen(*view), board->ComposedPicture()));
 }
 

@@ -17,6 +17,8 @@ bool AnyPixel(const TBitmap32& b) {
 // any other of alpha 0 (the colour under alpha 0 is what the bitmap held before, and
 // composing and merging leave it out); and the same master alpha unless nothing shows.
 bool SameBitmap(const TBitmap32& a, const TBitmap32& b) {
+  // A history layer not yet made shows nothing, as a transparent one.
+  if (a.Width() * a.Height() == 0 || b.Width() * b.Height() == 0) return !AnyPixel(a) && !AnyPixel(b);
   if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
   const TColor32 *p = a.Bits(), *q = b.Bits();
   for (std::size_t i = 0, n = std::size_t(a.Width()) * std::size_t(a.Height()); i < n; ++i)

@@ -74,6 +74,13 @@ void Script::DefineCheckCommands() {
               std::to_string(lastShot_.height));
     shots_[a.Word(1)] = lastShot_;
   };
+  // repaint: the whole window is painted again from what the plug-in holds, as after
+  // another window covered it; a screenshot before and one after show whether the screen
+  // had fallen behind.
+  c["repaint"] = [this](Args&) {
+    RedrawWindow(client_.Main(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Log().Add("repaint");
+  };
   // expect-same-image PATH: the last screenshot equals the one this run took to PATH, or
   // the BMP file at PATH (another stand-in's), pixel for pixel.
   c["expect-same-image"] = [this](Args& a) {

@@ -3,7 +3,6 @@
 #include "board/Pictavo.h"
 
 void TBucketTool::MouseDown(const TDrawAreaMouse& mouse) {
-  board_.FloodFillPreview(mouse.X, mouse.Y, Tolerance);
-  board_.CommitPreview();
+  board_.CommitFill(mouse.X, mouse.Y, Tolerance);
   board_.SendFill(mouse.X, mouse.Y);
 }

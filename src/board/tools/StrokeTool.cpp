@@ -21,7 +21,7 @@ void TStrokeTool::MouseUp(const TDrawAreaMouse&) {
   // The simplified stroke is drawn afresh, so this board shows what the others draw.
   board_.DrawTimer->SetPoints(points, board_.DrawKind, true);
   board_.DrawTimer->Flush();
-  board_.SendStroke();
   board_.CommitPreview();
+  board_.SendStroke();
   points.clear();
 }

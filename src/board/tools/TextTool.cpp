@@ -48,8 +48,8 @@ void TTextTool::KeyPress(char16_t& key) {
     b.RefreshTextPreview(false);
     b.DrawTimer->Flush();
     // A blank line sends nothing but is committed all the same.
-    b.SendText(b.PreviewBitmap().Font, b.TypedText, b.StartX, b.StartY);
     b.CommitPreview();
+    b.SendText(b.PreviewBitmap().Font, b.TypedText, b.StartX, b.StartY);
     b.TypedText.clear();
     b.iDrawAreaMouseDown(static_cast<TMouseButton>(b.TextButton), {}, b.StartX, nextY);
   } else if (key == u'\x1B') {
