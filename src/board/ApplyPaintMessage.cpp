@@ -88,8 +88,9 @@ void TfmPictavo::FinishReceived() {
   if (receivedWork_) receivedWork_->queue.Finish();
 }
 
-void TfmPictavo::CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched) {
-  History->Commit(operation, masterAlpha, touched);
+void TfmPictavo::CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched,
+                                 TRowSpans& rows) {
+  History->Commit(operation, masterAlpha, touched, rows);
   iDrawArea.KeptLayerPushed(touched);
 }
 
@@ -117,6 +118,7 @@ void TCommandApplier::EnsureOperation() {
   operation_ = std::make_unique<TBitmap32>(width, height, clTransparent32);
   operation_->DrawMode = TDrawMode::dmBlend;
   operationTouched_ = {};
+  rows_.Reset(width, height);
 }
 
 void TCommandApplier::EnsureSourceAndMask() {
@@ -144,6 +146,7 @@ bool TCommandApplier::ApplyElement(std::u16string_view element, const TSlice& sl
         EnsureOperation();
         operation_->MasterAlpha = 255;
         operation_->Clear(clWhite32);
+        rows_.Clear();
         operationTouched_ = operation_->BoundsRect();
         Commit(255, operation_->BoundsRect());
         return true;
@@ -164,6 +167,7 @@ bool TCommandApplier::ApplyDrawing(const TCommandRead& read, const TSlice& slice
     operation_->FillRect(operationTouched_, clTransparent32);
     operationTouched_ = {};
   }
+  rows_.Clear();
   // From reading the fields up to the commit, a failure drops this command silently and
   // the message goes on with the next one.
   try {
@@ -272,7 +276,8 @@ TRect TCommandApplier::DrawStroke(const TStrokeCommand& c) {
     return operation_->BoundsRect();
   }
   TDirtyArea dirty = Cleaned(maskTouched_);
-  const TRect touched = board_.Graphics().DrawPolyLine(c.Points, *operation_, *tool_, *mask_, 0, *source_, &dirty);
+  const TRect touched =
+      board_.Graphics().DrawPolyLine(c.Points, *operation_, *tool_, *mask_, 0, *source_, &dirty, &rows_);
   maskTouched_ = dirty.Mask;
   return touched;
 }
@@ -293,8 +298,8 @@ bool TCommandApplier::DrawStrokeChunks(const TSlice& slice) {
   const std::int32_t lines = std::int32_t(std::max<std::int64_t>(1, kLinePartCost / (pen * pen)));
   while (stroke.Drawn < segments) {
     std::int32_t next = -1;
-    const TRect swept =
-        stroke.Sweep->SweepPart(*mask_, points[stroke.Drawn], points[stroke.Drawn + 1], stroke.Line, lines, next);
+    const TRect swept = stroke.Sweep->SweepPart(*mask_, points[stroke.Drawn], points[stroke.Drawn + 1], stroke.Line,
+                                                lines, next, &rows_);
     stroke.Touched = Union(stroke.Touched, swept);
     stroke.Dirty.Mask = Union(stroke.Dirty.Mask, swept);
     maskTouched_ = stroke.Dirty.Mask;
@@ -311,8 +316,8 @@ bool TCommandApplier::DrawStrokeChunks(const TSlice& slice) {
   }
   mask_->Changed();
   const TRect painted = Intersect(stroke.Dirty.Mask, mask_->BoundsRect());
-  FillOutside(*operation_, painted, clTransparent32, stroke.Dirty.Dst);
-  PaintThroughMask(*operation_, *mask_, *source_, painted);
+  // The operation is clean: only the mask rows' swept columns are painted.
+  PaintThroughMask(*operation_, *mask_, *source_, painted, rows_);
   stroke.Dirty = {painted, painted};
   maskTouched_ = operationTouched_ = painted;
   return true;
@@ -376,6 +381,7 @@ void TCommandApplier::Commit(std::uint8_t alpha, const TRect& touched) {
     board_.CommitOperation(*operation_, alpha);
     return;
   }
-  board_.CommitOperation(*operation_, alpha, touched);
+  if (rows_.IsEmpty()) rows_.Add(touched);
+  board_.CommitOperation(*operation_, alpha, touched, rows_);
   operationTouched_ = {};
 }

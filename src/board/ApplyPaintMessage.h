@@ -86,5 +86,7 @@ class TCommandApplier {
   // The touched way: outside these the operation has alpha 0 and the mask is black.
   TRect operationTouched_;
   TRect maskTouched_;
+  // Within operationTouched_, per row, the columns outside which the operation is clear.
+  TRowSpans rows_;
   std::optional<TPendingStroke> stroke_;
 };

@@ -61,8 +61,12 @@ void TDrawArea::DrawLayers(TBitmap32& dst, TPoint origin, const TRect& clip, std
       part = Intersect(part, {e.Left + at.Left, e.Top + at.Top, e.Right + at.Left, e.Bottom + at.Top});
       if (part.IsEmpty()) continue;
     }
-    DrawBitmap(dst, {at.Left - origin.X, at.Top - origin.Y, at.Right - origin.X, at.Bottom - origin.Y}, *layer.Bitmap,
-               {part.Left - origin.X, part.Top - origin.Y, part.Right - origin.X, part.Bottom - origin.Y});
+    const TRect location{at.Left - origin.X, at.Top - origin.Y, at.Right - origin.X, at.Bottom - origin.Y};
+    const TRect area{part.Left - origin.X, part.Top - origin.Y, part.Right - origin.X, part.Bottom - origin.Y};
+    if (useExtents && layer.Extent != nullptr && layer.Rows != nullptr && layer.Rows->Fits(*layer.Bitmap))
+      DrawBitmap(dst, location, *layer.Bitmap, area, *layer.Rows);
+    else
+      DrawBitmap(dst, location, *layer.Bitmap, area);
   }
 }
 

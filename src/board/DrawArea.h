@@ -5,17 +5,20 @@
 #include "board/Controls.h"
 #include "engine/Bitmap32.h"
 #include "engine/Geometry.h"
+#include "engine/RowSpans.h"
 
 // One bitmap layer over the picture: drawn with its bitmap's DrawMode and MasterAlpha at
 // the top-left corner of Location, only while Visible. The bitmap belongs to whoever keeps
 // the layer's content (the history, the board's preview), and so does Extent when set:
 // outside that rectangle (the bitmap's coordinates) the bitmap is fully transparent, so
-// composing leaves it out there.
+// composing leaves it out there. Rows, when set with Extent, says more: per row of the
+// bitmap, the columns outside which it is transparent, and composing reads only those.
 struct TPictureLayer {
   const TBitmap32* Bitmap = nullptr;
   TRect Location;
   bool Visible = true;
   const TRect* Extent = nullptr;
+  const TRowSpans* Rows = nullptr;
 };
 
 // The drawing area: the picture (its own bitmap) with a stack of layers above it, index 0

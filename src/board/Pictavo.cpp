@@ -160,8 +160,11 @@ void TfmPictavo::CreateLayers() {
   previewBitmap_.SetSize(iDrawArea.Width, iDrawArea.Height, clTransparent32);
   previewBitmap_.DrawMode = TDrawMode::dmBlend;
   const TRect location{0, 0, iDrawArea.Width, iDrawArea.Height};
-  for (std::size_t i = 0; i < TPaintHistory::kLayerCount; ++i)
-    iDrawArea.AddLayer(History->HistoryLayers()[i], location).Extent = &History->HistoryTouched()[i];
+  for (std::size_t i = 0; i < TPaintHistory::kLayerCount; ++i) {
+    TPictureLayer& layer = iDrawArea.AddLayer(History->HistoryLayers()[i], location);
+    layer.Extent = &History->HistoryTouched()[i];
+    layer.Rows = &History->HistoryRows()[i];
+  }
   iDrawArea.AddLayer(previewBitmap_, location).Extent = &previewDirty_.Dst;
   // The history layers change once an operation; the preview on every tick of a gesture.
   iDrawArea.KeepComposite(HistoryLayerCount);

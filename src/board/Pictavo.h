@@ -370,8 +370,9 @@ class TfmPictavo : public TForm {
   void FinishReceived();
   // The length of a slice; read when the first message arrives.
   TSliceLimits ReceiveSlice;
-  // CommitOperation for an operation that is fully transparent outside touched.
-  void CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched);
+  // CommitOperation for an operation that is fully transparent outside touched, and
+  // within it outside rows (swapped in with the operation, handed back empty).
+  void CommitOperation(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched, TRowSpans& rows);
 
  private:
   struct ReceivedWork;

@@ -15,12 +15,19 @@ PICTAVO_SSE2 std::int32_t BlendRunSse2(TColor32* d, const TColor32* s, std::int3
   std::int32_t i = 0;
   for (; i + 4 <= n; i += 4) {
     // Sixteen clear source pixels at a time: a layer's rectangle is mostly clear around a
-    // thin stroke.
+    // thin stroke; and sixteen opaque ones at full master alpha, as fills and clearings
+    // mostly are, copied.
     for (; i + 16 <= n; i += 16) {
       const __m128i* p = reinterpret_cast<const __m128i*>(s + i);
-      const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
-                                       _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, opaque), zero)) != 0xFFFF) break;
+      const __m128i s0 = _mm_loadu_si128(p), s1 = _mm_loadu_si128(p + 1);
+      const __m128i s2 = _mm_loadu_si128(p + 2), s3 = _mm_loadu_si128(p + 3);
+      const __m128i any = _mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, opaque), zero)) == 0xFFFF) continue;
+      if (master != 255) break;
+      const __m128i all = _mm_and_si128(_mm_and_si128(s0, s1), _mm_and_si128(s2, s3));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, opaque), opaque)) != 0xFFFF) break;
+      __m128i* q = reinterpret_cast<__m128i*>(d + i);
+      _mm_storeu_si128(q, s0), _mm_storeu_si128(q + 1, s1), _mm_storeu_si128(q + 2, s2), _mm_storeu_si128(q + 3, s3);
     }
     if (i + 4 > n) break;
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
@@ -73,16 +80,45 @@ TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src) {
   return DrawBitmap(dst, location, src, dst.BoundsRect());
 }
 
+namespace {
+
+// Row y of dst (columns [left, right)) from src placed at placed.
+void DrawRow(TBitmap32& dst, const TRect& placed, const TBitmap32& src, std::int32_t y, std::int32_t left,
+             std::int32_t right) {
+  TColor32* to = dst.Row(y).data() + left;
+  const TColor32* from = src.Row(y - placed.Top).data() + (left - placed.Left);
+  if (src.DrawMode == TDrawMode::dmOpaque)
+    std::copy_n(from, right - left, to);
+  else
+    BlendRun(to, from, right - left, src.MasterAlpha);
+}
+
+TRect Placed(const TRect& location, const TBitmap32& src) {
+  return {location.Left, location.Top, location.Left + src.Width(), location.Top + src.Height()};
+}
+
+}  // namespace
+
 TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src, const TRect& clip) {
-  const TRect placed{location.Left, location.Top, location.Left + src.Width(), location.Top + src.Height()};
+  const TRect placed = Placed(location, src);
   const TRect area = Intersect(Intersect(placed, dst.BoundsRect()), clip);
+  for (std::int32_t y = area.Top; y < area.Bottom; ++y) DrawRow(dst, placed, src, y, area.Left, area.Right);
+  return area;
+}
+
+TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src, const TRect& clip,
+                 const TRowSpans& rows) {
+  // A copy writes the clear pixels too.
+  if (src.DrawMode == TDrawMode::dmOpaque) return DrawBitmap(dst, location, src, clip);
+  const TRect placed = Placed(location, src);
+  const TRect& b = rows.Bounds();
+  const TRect area =
+      Intersect(Intersect(Intersect(placed, dst.BoundsRect()), clip),
+                {b.Left + placed.Left, b.Top + placed.Top, b.Right + placed.Left, b.Bottom + placed.Top});
   for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
-    TColor32* to = dst.Row(y).data() + area.Left;
-    const TColor32* from = src.Row(y - placed.Top).data() + (area.Left - placed.Left);
-    if (src.DrawMode == TDrawMode::dmOpaque)
-      std::copy_n(from, area.Width(), to);
-    else
-      BlendRun(to, from, area.Width(), src.MasterAlpha);
+    rows.ForEachRun(
+        y - placed.Top, area.Left - placed.Left, area.Right - placed.Left,
+        [&](std::int32_t x0, std::int32_t x1) { DrawRow(dst, placed, src, y, x0 + placed.Left, x1 + placed.Left); });
   }
   return area;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/Bitmap32.h"
+#include "engine/RowSpans.h"
 
 // Rounded x / 255 for 0 <= x <= 255 * 255 + 255.
 constexpr std::uint32_t Div255(std::uint32_t x) {
@@ -26,3 +27,6 @@ constexpr TColor32 BlendPixel(TColor32 old, TColor32 c, std::uint32_t w) {
 TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src);
 // The same, writing only the part of dst inside area: the cost follows the area.
 TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src, const TRect& area);
+// The same for a src that is clear outside rows (its own coordinates): a blending src
+// is blended over each row's columns only.
+TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src, const TRect& area, const TRowSpans& rows);

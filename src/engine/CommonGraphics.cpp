@@ -117,7 +117,7 @@ const TDirtyArea* TdmCommonGraphics::TakeDirty(TDirtyArea* dirty, TDirtyArea& kn
 
 TRect TdmCommonGraphics::DrawPolyLine(std::span<const TPoint> points, TBitmap32& dst, const TBitmap32& pen,
                                       TBitmap32& mask, std::int32_t newSegments, const TTexture& source,
-                                      TDirtyArea* dirty) {
+                                      TDirtyArea* dirty, TRowSpans* painted) {
   TRect touched;
   if (points.empty()) return touched;
   Guarded(u"TdmCommonGraphics.DrawPolyLine()", [&] {
@@ -133,18 +133,29 @@ TRect TdmCommonGraphics::DrawPolyLine(std::span<const TPoint> points, TBitmap32&
       else
         mask.Clear(clBlack32);
     }
+    // A clean dst under a mask swept afresh: only the mask rows' swept columns can be
+    // anything but black, and only they are painted.
+    const bool byRows =
+        painted && known && known->Dst.IsEmpty() && newSegments == 0 && painted->Fits(mask) && painted->Fits(dst);
     const TSweepPen sweep(pen);
     for (std::int32_t s = range.First; s < range.First + range.Count; ++s)
-      touched = Union(touched, sweep.Sweep(mask, pts[std::size_t(s)], pts[std::size_t(s) + 1]));
+      touched =
+          Union(touched, sweep.Sweep(mask, pts[std::size_t(s)], pts[std::size_t(s) + 1], byRows ? painted : nullptr));
     mask.Changed();
     if (!known) {
       PaintThroughMask(dst, mask, source);
+      if (painted) painted->Add(dst.BoundsRect());
       return;
     }
     // Only where the mask can be non-black does dst become anything but transparent.
     const TRect maskDirty = Intersect(newSegments == 0 ? touched : Union(known->Mask, touched), mask.BoundsRect());
-    FillOutside(dst, maskDirty, clTransparent32, known->Dst);
-    PaintThroughMask(dst, mask, source, maskDirty);
+    if (byRows) {
+      PaintThroughMask(dst, mask, source, maskDirty, *painted);
+    } else {
+      FillOutside(dst, maskDirty, clTransparent32, known->Dst);
+      PaintThroughMask(dst, mask, source, maskDirty);
+      if (painted) painted->Add(maskDirty);
+    }
     *dirty = {maskDirty, maskDirty};
   });
   return touched;

@@ -10,6 +10,7 @@
 #include "engine/Image32.h"
 #include "engine/MyBitmap32.h"
 #include "engine/PaintMask.h"
+#include "engine/RowSpans.h"
 #include "engine/Texture.h"
 
 // A list of icons of one size, with alpha, drawn transparently (the choosers' glyphs).
@@ -94,9 +95,12 @@ class TdmCommonGraphics {
   // all segments, n > 0 adds the last n onto the mask as it is. An empty list changes
   // nothing. Then dst := source through the mask. Label "TdmCommonGraphics.DrawPolyLine()".
   // Given what is known of dst and the mask (TDirtyArea), dst is painted only where the mask
-  // can be non-black, and cleared to transparent where it was dirty before.
+  // can be non-black, and cleared to transparent where it was dirty before. With painted
+  // (empty, of dst's height) as well, painted gets per row the columns outside which dst
+  // is then transparent; where dst was clean, only those columns are painted.
   TRect DrawPolyLine(std::span<const TPoint> points, TBitmap32& dst, const TBitmap32& pen, TBitmap32& mask,
-                     std::int32_t newSegments, const TTexture& source, TDirtyArea* dirty = nullptr);
+                     std::int32_t newSegments, const TTexture& source, TDirtyArea* dirty = nullptr,
+                     TRowSpans* painted = nullptr);
   // DrawPolyLine over two points with newSegments 0.
   TRect DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TBitmap32& dst,
                  const TBitmap32& pen, TBitmap32& mask, const TTexture& source, TDirtyArea* dirty = nullptr);

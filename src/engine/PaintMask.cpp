@@ -159,11 +159,14 @@ TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& so
 }
 
 TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area) {
-  return PaintThroughMask(dst, mask, source, area, {});
+  return PaintThroughMask(dst, mask, source, area, std::span<const TSpan>{});
 }
 
-TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area,
-                       std::span<const TSpan> white) {
+namespace {
+
+// Runs paint(r) on dst inside its update bracket, then dst.Changed(); r is area within dst.
+template <class F>
+TRect Painting(TBitmap32& dst, const TBitmap32& mask, const TRect& area, F&& paint) {
   RequireSameSize(dst, mask);
   const TRect r = Intersect(area, dst.BoundsRect());
   {
@@ -172,10 +175,28 @@ TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& so
       TBitmap32& b;
       ~Close() { b.EndUpdate(); }
     } close{dst};
-    PaintArea(dst, mask, source, r, white);
+    paint(r);
   }
   dst.Changed();
   return r;
+}
+
+}  // namespace
+
+TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area,
+                       std::span<const TSpan> white) {
+  return Painting(dst, mask, area, [&](const TRect& r) { PaintArea(dst, mask, source, r, white); });
+}
+
+TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area,
+                       const TRowSpans& rows) {
+  return Painting(dst, mask, area, [&](const TRect& r) {
+    const TRect painted = Intersect(r, rows.Bounds());
+    for (std::int32_t y = painted.Top; y < painted.Bottom; ++y)
+      rows.ForEachRun(y, r.Left, r.Right, [&](std::int32_t x0, std::int32_t x1) {
+        PaintRow(dst, &mask, source, y, x0, x1, TRunAlpha::FromMask);
+      });
+  });
 }
 
 void PaintSourceRun(TBitmap32& dst, const TTexture& source, std::int32_t y, std::int32_t x0, std::int32_t x1,

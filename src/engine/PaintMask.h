@@ -2,6 +2,7 @@
 #include <span>
 
 #include "engine/Bitmap32.h"
+#include "engine/RowSpans.h"
 #include "engine/Scanline.h"
 #include "engine/Texture.h"
 
@@ -27,6 +28,11 @@ TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& so
 // reading the mask.
 TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area,
                        std::span<const TSpan> white);
+// The same where the mask is known to be black outside rows: only their columns within
+// area are painted, and the rest of dst is not touched (for a dst known to be
+// transparent there, which the mask would leave it).
+TRect PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area,
+                       const TRowSpans& rows);
 
 // Columns x0 to x1 - 1 of row y of dst, without a mask: the source's colour channels as
 // PaintThroughMask takes them, alpha 255 when opaque, else 0 (what a white or a black mask

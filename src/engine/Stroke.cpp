@@ -120,6 +120,7 @@ class TStepWalk {
   std::int64_t dq_ = 0, dr_ = 0;  // minor x 255 = dq x steps + dr
 };
 
+// Zero bytes before each row of a whole-pen white pen's alphas: a row's chunks may begin
 bool IsWhitePen(const TBitmap32& pen) {
   for (std::int32_t y = 0; y < pen.Height(); ++y)
     for (TColor32 c : pen.Row(y))
@@ -307,17 +308,17 @@ TSweepPen::TSweepPen(const TBitmap32& pen)
 }
 
 TRect TSweepPen::SweepPart(TBitmap32& mask, TPoint a, TPoint b, std::int32_t from, std::int32_t count,
-                           std::int32_t& next) const {
+                           std::int32_t& next, TRowSpans* rows) const {
   next = -1;
   if (ink_.IsEmpty()) return {};
-  if (perPixel_) return SweepWhite(mask, a, b, from, count, next);
-  return Sweep(mask, a, b);
+  if (perPixel_) return SweepWhite(mask, a, b, from, count, next, rows);
+  return Sweep(mask, a, b, rows);
 }
 
-TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
+TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows) const {
   if (ink_.IsEmpty()) return {};
   std::int32_t next = -1;
-  if (perPixel_) return SweepWhite(mask, a, b, 0, std::numeric_limits<std::int32_t>::max(), next);
+  if (perPixel_) return SweepWhite(mask, a, b, 0, std::numeric_limits<std::int32_t>::max(), next, rows);
   // Every pen pixel traces its own line from a to b. All those lines are parallel and
   // share their steps, so step by step the whole pen is blended at once at the step's
   // nearest pixel and at its neighbour; each pixel of every line is blended exactly as
@@ -326,6 +327,11 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
   const std::int32_t ox = pen_.Width() / 2, oy = pen_.Height() / 2;
   const std::int64_t steps = std::max(std::llabs(std::int64_t(b.X) - a.X), std::llabs(std::int64_t(b.Y) - a.Y));
   TRect touched;
+  // What the last steps touched, handed to rows a few steps at a time: the pen moves a
+  // pixel a step, so their rectangle stays close around them at a fraction of the cost
+  // of handing over every pen row of every step.
+  TRect recent;
+  constexpr std::int64_t kStepsPerRecord = 8;
   const bool sse2 = UseSse2();
   auto blend = [&](TPoint at, std::uint32_t g) {
     if (g == 0) return;
@@ -334,8 +340,10 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
       BlendWhitePen(mask, rowAlpha_, rowStride_, rowInk_, ink_, left, top, g, sse2);
     else
       BlendPen(mask, pen_, ink_, left, top, g);
-    touched = Union(touched, Intersect({left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom},
-                                       mask.BoundsRect()));
+    const TRect r =
+        Intersect({left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom}, mask.BoundsRect());
+    touched = Union(touched, r);
+    recent = Union(recent, r);
   };
   const std::int64_t dx = std::int64_t(b.X) - a.X, dy = std::int64_t(b.Y) - a.Y;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -348,12 +356,13 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b) const {
                : TPoint{static_cast<std::int32_t>(a.X + sx * minor), static_cast<std::int32_t>(a.Y + sy * i)};
     blend(near, walk.Near());
     blend(xMajor ? TPoint{near.X, near.Y + sy} : TPoint{near.X + sx, near.Y}, walk.Far());
+    if (rows && (i % kStepsPerRecord == kStepsPerRecord - 1 || i == steps)) rows->Add(recent), recent = {};
   }
   return touched;
 }
 
 TRect TSweepPen::SweepWhite(TBitmap32& mask, TPoint a, TPoint b, std::int32_t from, std::int32_t count,
-                            std::int32_t& next) const {
+                            std::int32_t& next, TRowSpans* rows) const {
   next = -1;
   // The same blends as the whole-pen sweep above, made mask pixel by mask pixel: each
   // pixel takes the blends of the steps whose pen covers it, in their order, and stops at
@@ -414,6 +423,12 @@ TRect TSweepPen::SweepWhite(TBitmap32& mask, TPoint a, TPoint b, std::int32_t fr
       if (step[k].Far != 0) vLo = std::min(vLo, top + sv + span.Lo), vHi = std::max(vHi, top + sv + span.Hi);
     }
     vLo = std::max(vLo, 0), vHi = std::min(vHi, mv);
+    if (rows && vLo < vHi) {
+      if (xMajor)
+        rows->AddColumn(u, vLo, vHi);
+      else
+        rows->Add(u, vLo, vHi);
+    }
     for (std::int32_t v = vLo; v < vHi; ++v) {
       TColor32& p = bits[u * maskU + v * maskV];
       const std::uint32_t c = p & 0x00FFFFFFu;

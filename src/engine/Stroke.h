@@ -5,6 +5,7 @@
 
 #include "engine/Bitmap32.h"
 #include "engine/Geometry.h"
+#include "engine/RowSpans.h"
 
 // The sweep line: an antialiased line (Wu's method, gamma-corrected coverage) from
 // (x1, y1) to (x2, y2), end pixel included, blended onto bitmap with colour c at
@@ -26,14 +27,16 @@ TRect SweepSegment(TBitmap32& mask, const TBitmap32& pen, TPoint a, TPoint b);
 class TSweepPen {
  public:
   explicit TSweepPen(const TBitmap32& pen);
-  TRect Sweep(TBitmap32& mask, TPoint a, TPoint b) const;
+  // With rows, each mask row the sweep blends adds the columns it blended there.
+  TRect Sweep(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows = nullptr) const;
   // The same sweep in parts, for a caller that must not take long: the mask lines along
   // the segment's major axis [from, from + count) of those Sweep writes, counted from the
   // first, each written whole as Sweep writes it (a line's pixels depend on nothing
   // outside it). Returns the rectangle the whole segment touches, as Sweep does; next is
   // the first line not yet written, -1 when the segment is done. Pens Sweep blends whole
   // are always done in one part.
-  TRect SweepPart(TBitmap32& mask, TPoint a, TPoint b, std::int32_t from, std::int32_t count, std::int32_t& next) const;
+  TRect SweepPart(TBitmap32& mask, TPoint a, TPoint b, std::int32_t from, std::int32_t count, std::int32_t& next,
+                  TRowSpans* rows = nullptr) const;
 
   struct TSpan {
     std::int32_t Lo = 0, Hi = 0;  // [Lo, Hi)
@@ -44,8 +47,8 @@ class TSweepPen {
   };
 
  private:
-  TRect SweepWhite(TBitmap32& mask, TPoint a, TPoint b, std::int32_t from, std::int32_t count,
-                   std::int32_t& next) const;
+  TRect SweepWhite(TBitmap32& mask, TPoint a, TPoint b, std::int32_t from, std::int32_t count, std::int32_t& next,
+                   TRowSpans* rows) const;
 
   // White pens up to this inked width and height blend the whole pen at each step, as
   // rows of bytes: for them that is the cheaper way. Wider ones sweep pixel by pixel,

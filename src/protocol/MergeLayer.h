@@ -19,3 +19,7 @@ inline void MergeLayer(TBitmap32& picture, const TBitmap32& layer) {
 inline void MergeLayer(TBitmap32& picture, const TBitmap32& layer, const TRect& area) {
   DrawBitmap(picture, picture.BoundsRect(), layer, area);
 }
+// The same for a layer clear also outside rows within area.
+inline void MergeLayer(TBitmap32& picture, const TBitmap32& layer, const TRect& area, const TRowSpans& rows) {
+  DrawBitmap(picture, picture.BoundsRect(), layer, area, rows);
+}

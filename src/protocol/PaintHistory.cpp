@@ -30,6 +30,7 @@ void MakeEmptyLayer(TBitmap32& b) {
 TPaintHistory::TPaintHistory(TBitmap32& picture, TSendUndoRedo sendUndoRedo)
     : picture_(picture), sendUndoRedo_(std::move(sendUndoRedo)) {
   for (TBitmap32& layer : layers_) layer.DrawMode = TDrawMode::dmBlend;
+  for (TRowSpans& rows : rows_) rows.Reset(picture.Width(), picture.Height());
 }
 
 void TPaintHistory::Make(TBitmap32& b) const {
@@ -39,6 +40,27 @@ void TPaintHistory::Make(TBitmap32& b) const {
 
 void TPaintHistory::MakeLayers() {
   for (TBitmap32& layer : layers_) Make(layer);
+}
+
+void TPaintHistory::RowsFromTouched(std::size_t i) {
+  // Rows of the picture's size: a layer not made yet has none, and is made that size.
+  if (rows_[i].Width() != picture_.Width() || rows_[i].Height() != picture_.Height())
+    rows_[i].Reset(picture_.Width(), picture_.Height());
+  else
+    rows_[i].Clear();
+  rows_[i].Add(touched_[i]);
+}
+
+void TPaintHistory::RotateToNewest() {
+  std::rotate(layers_.begin(), layers_.begin() + 1, layers_.end());
+  std::rotate(touched_.begin(), touched_.begin() + 1, touched_.end());
+  std::rotate(rows_.begin(), rows_.begin() + 1, rows_.end());
+}
+
+void TPaintHistory::RotateToOldest() {
+  std::rotate(layers_.begin(), layers_.end() - 1, layers_.end());
+  std::rotate(touched_.begin(), touched_.end() - 1, touched_.end());
+  std::rotate(rows_.begin(), rows_.end() - 1, rows_.end());
 }
 
 // A bitmap of the picture's size, every pixel 0.
@@ -67,8 +89,8 @@ TRect TPaintHistory::Undo(bool send) {
   newest.MasterAlpha = 255;
   redoTouched_.push_back(touched_.back());
   touched_.back() = {};
-  std::rotate(layers_.begin(), layers_.end() - 1, layers_.end());
-  std::rotate(touched_.begin(), touched_.end() - 1, touched_.end());
+  RowsFromTouched(kLayerCount - 1);
+  RotateToOldest();
   --undoCount_;
   if (send) sendUndoRedo_(true);
   return redoTouched_.back();
@@ -82,8 +104,8 @@ TRect TPaintHistory::Redo(bool send) {
   redo_.pop_back();
   touched_.front() = redoTouched_.back();
   redoTouched_.pop_back();
-  std::rotate(layers_.begin(), layers_.begin() + 1, layers_.end());
-  std::rotate(touched_.begin(), touched_.begin() + 1, touched_.end());
+  RowsFromTouched(0);
+  RotateToNewest();
   ++undoCount_;
   if (send) sendUndoRedo_(false);
   return touched_.back();
@@ -98,26 +120,45 @@ void TPaintHistory::Commit(TBitmap32& operation, std::uint8_t masterAlpha) {
   Make(operation);
   MakeEmptyLayer(operation);
   touched_.front() = oldest.BoundsRect();
-  std::rotate(layers_.begin(), layers_.begin() + 1, layers_.end());
-  std::rotate(touched_.begin(), touched_.begin() + 1, touched_.end());
+  RowsFromTouched(0);
+  RotateToNewest();
   ++undoCount_;
   ClearRedo();
 }
 
 void TPaintHistory::Commit(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched) {
+  TRowSpans rows;
+  rows.Reset(operation.Width(), operation.Height());
+  rows.Add(touched);
+  Commit(operation, masterAlpha, touched, rows);
+}
+
+void TPaintHistory::Commit(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched, TRowSpans& rows) {
   TBitmap32& oldest = layers_.front();
   const TRect oldTouched = touched_.front();
-  MergeLayer(picture_, oldest, oldTouched);
+  // Rows that do not fit the layer (one not made yet) say nothing of it: its rectangle does.
+  const bool rowsFit = rows_.front().Fits(oldest);
+  if (rowsFit)
+    MergeLayer(picture_, oldest, oldTouched, rows_.front());
+  else
+    MergeLayer(picture_, oldest, oldTouched);
   SwapContent(oldest, operation);
   oldest.DrawMode = TDrawMode::dmBlend;
   oldest.MasterAlpha = masterAlpha;
   Make(operation);
-  operation.FillRect(oldTouched, clTransparent32);
+  if (rowsFit)
+    FillRows(operation, rows_.front(), clTransparent32);
+  else
+    operation.FillRect(oldTouched, clTransparent32);
   operation.DrawMode = TDrawMode::dmBlend;
   operation.MasterAlpha = 255;
   touched_.front() = Intersect(touched, oldest.BoundsRect());
-  std::rotate(layers_.begin(), layers_.begin() + 1, layers_.end());
-  std::rotate(touched_.begin(), touched_.begin() + 1, touched_.end());
+  std::swap(rows_.front(), rows);
+  // Rows that do not fit the layer say nothing of it: its rectangle's do.
+  if (!rows_.front().Fits(oldest)) RowsFromTouched(0);
+  rows.Clear();
+  if (!rows.Fits(operation)) rows.Reset(operation.Width(), operation.Height());
+  RotateToNewest();
   ++undoCount_;
   ClearRedo();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Bitmap32.h"
+#include "engine/RowSpans.h"
 
 // The undo and redo history of a board: its last four operations, each on a bitmap layer
 // of its own above the picture (index 0 the oldest, 3 the newest), and up to three undone
@@ -39,6 +40,9 @@ class TPaintHistory {
   // Outside these rectangles the layers' and lRedo's bitmaps have alpha 0.
   const std::array<TRect, kLayerCount>& HistoryTouched() const { return touched_; }
   const std::vector<TRect>& RedoTouched() const { return redoTouched_; }
+  // Within each of those rectangles, per row, the columns outside which the layer has
+  // alpha 0 (the rectangle's own columns unless a commit said more).
+  const std::array<TRowSpans, kLayerCount>& HistoryRows() const { return rows_; }
 
   bool CanUndo() const { return redo_.size() < kMaxRedo && undoCount_ > 0; }
   bool CanRedo() const { return !redo_.empty(); }
@@ -68,6 +72,10 @@ class TPaintHistory {
   // operation costs little. On return operation is fully transparent (alpha 0), its
   // pixels exactly 0 where the oldest layer's operation had touched.
   void Commit(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched);
+  // The same for an operation that is 0 also outside rows within touched: the merge and
+  // the clearing then cover only those columns. rows is swapped in as the operation is,
+  // and comes back empty, sized for the next operation.
+  void Commit(TBitmap32& operation, std::uint8_t masterAlpha, const TRect& touched, TRowSpans& rows);
 
   // All that undo, redo and the next commits depend on, with the picture under the layers:
   // what a board goes back to when it applies operations again in another order.
@@ -94,6 +102,7 @@ class TPaintHistory {
   std::vector<TBitmap32> redo_;
   // Per layer and per redo entry: outside this rectangle the bitmap is 0.
   std::array<TRect, kLayerCount> touched_{};
+  std::array<TRowSpans, kLayerCount> rows_;
   std::vector<TRect> redoTouched_;
   // Bitmaps kept for the next undos, each 0 outside its rectangle, cleared when taken: an
   // undo clears what the bitmap's last operation touched instead of making and clearing
@@ -106,5 +115,11 @@ class TPaintHistory {
 
   TBitmap32 TakeSpare();
   void Make(TBitmap32& b) const;
+  // Layer i's rows: its rectangle's, row for row.
+  void RowsFromTouched(std::size_t i);
+  // Moves the layers and what is kept of each one place towards the newest (the oldest
+  // becomes the newest) or back.
+  void RotateToNewest();
+  void RotateToOldest();
   std::int32_t undoCount_ = 0;
 };

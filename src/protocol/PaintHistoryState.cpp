@@ -30,6 +30,7 @@ void TPaintHistory::RestoreState(const TState& state) {
   CopyContent(picture_, state.Picture);
   for (std::size_t i = 0; i < kLayerCount; ++i) CopyContent(layers_[i], state.Layers[i]);
   touched_ = state.Touched;
+  for (std::size_t i = 0; i < kLayerCount; ++i) RowsFromTouched(i);
   ClearRedo();
   for (std::size_t i = 0; i < state.Redo.size(); ++i) {
     redo_.push_back(TakeSpare());

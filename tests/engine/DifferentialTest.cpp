@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "EngineReference.h"
 #include "engine/Bezier.h"
@@ -9,6 +10,7 @@
 #include "engine/CommonGraphics.h"
 #include "engine/PaintMask.h"
 #include "engine/Resample.h"
+#include "engine/RowSpans.h"
 #include "engine/Simd.h"
 #include "engine/Stroke.h"
 #include "support/ImageCompare.h"
@@ -164,9 +166,10 @@ TEST_P(Differential, DrawBitmap) {
   for (int run = 0; run < kRuns; ++run) {
     const int w = Between(rng, 1, 120), h = Between(rng, 1, 60);
     TBitmap32 layer = RandomBitmap(rng, Between(rng, 1, 130), Between(rng, 1, 70), false);
-    for (int y = 0; y < layer.Height(); ++y)  // runs of clear and of opaque pixels too
+    const int group = run % 3 == 1 ? 24 : 4;  // runs of clear and of opaque pixels too, short and long
+    for (int y = 0; y < layer.Height(); ++y)
       for (int x = 0; x < layer.Width(); ++x)
-        if ((x / 4 + y) % 3 == 0) {
+        if ((x / group + y) % 3 == 0) {
           TColor32& p = layer.Pixel(x, y);
           p = run % 2 ? p & 0x00FFFFFFu : p | 0xFF000000u;
         }
@@ -306,6 +309,121 @@ TEST(DifferentialFigure, BorderAndFillSse2AsPlain) {
     SetSse2Enabled(true);
     ASSERT_TRUE(SameImage(dst, plainDst)) << "run " << run << ": " << (ellipse ? "ellipse " : "rectangle ") << a.X
                                           << "," << a.Y << " " << b.X << "," << b.Y << " pen " << pen;
+  }
+}
+
+// Blending, painting and sweeping over what rows recorded, against the same over whole
+// rectangles.
+
+TRect RandomRect(std::mt19937& rng, int w, int h) {
+  const int left = Between(rng, -10, w), top = Between(rng, -10, h);
+  return {left, top, left + Between(rng, 0, 70), top + Between(rng, 0, 30)};
+}
+
+// Draws pixels of ink (colour(x, y)) into b at random places, each place recorded in rows
+// by one of the three ways of adding: outside them b stays as it was.
+template <class Colour>
+void DrawRecorded(std::mt19937& rng, TBitmap32& b, TRowSpans& rows, Colour colour) {
+  rows.Reset(b.Width(), b.Height());
+  for (int k = Between(rng, 0, 10); k > 0; --k) {
+    const TRect r = RandomRect(rng, b.Width(), b.Height());
+    const TRect in = Intersect(r, b.BoundsRect());
+    for (int y = in.Top; y < in.Bottom; ++y)
+      for (int x = in.Left; x < in.Right; ++x) b.Pixel(x, y) = colour(x, y);
+    const int way = Between(rng, 0, 2);
+    if (way == 0) rows.Add(r);
+    for (int y = r.Top; way == 1 && y < r.Bottom; ++y) rows.Add(y, r.Left, r.Right);
+    for (int x = r.Left; way == 2 && x < r.Right; ++x) rows.AddColumn(x, r.Top, r.Bottom);
+  }
+}
+
+// Whether (x, y) lies in a run rows reports.
+std::vector<bool> Recorded(const TRowSpans& rows, int w, int h) {
+  std::vector<bool> in(std::size_t(w) * h, false);
+  for (int y = 0; y < h; ++y)
+    rows.ForEachRun(y, 0, w, [&](std::int32_t x0, std::int32_t x1) {
+      for (int x = x0; x < x1; ++x) in[std::size_t(y) * w + x] = true;
+    });
+  return in;
+}
+
+// Pixels of alpha 0 show nothing, whatever their colour channels hold.
+TBitmap32 Shown(TBitmap32 b) {
+  for (int y = 0; y < b.Height(); ++y)
+    for (TColor32& p : b.Row(y))
+      if (AlphaComponent(p) == 0) p = 0;
+  return b;
+}
+
+TEST_P(Differential, DrawBitmapOverRows) {
+  std::mt19937 rng(11);
+  for (int run = 0; run < kRuns; ++run) {
+    // Layers wider than 64 blocks of 16 columns take wider blocks.
+    const int lw = run % 5 == 0 ? Between(rng, 1000, 1400) : Between(rng, 1, 300), lh = Between(rng, 1, 50);
+    TBitmap32 layer(lw, lh, clTransparent32);
+    TRowSpans rows;
+    const bool opaque = run % 3 == 0;
+    DrawRecorded(rng, layer, rows, [&](int, int) { return opaque ? TColor32(rng()) | 0xFF000000u : TColor32(rng()); });
+    layer.MasterAlpha = static_cast<std::uint8_t>(run % 2 == 0 ? 255 : rng());
+    layer.DrawMode = run % 7 == 6 ? TDrawMode::dmOpaque : TDrawMode::dmBlend;
+    const int w = Between(rng, 1, lw + 40), h = Between(rng, 1, lh + 20);
+    const TRect at{Between(rng, -20, 20), Between(rng, -10, 10), 0, 0};
+    const TRect area = run % 4 == 0 ? TRect{0, 0, w, h} : RandomRect(rng, w, h);
+    TBitmap32 fast = RandomBitmap(rng, w, h, false), plain = fast;
+    DrawBitmap(fast, at, layer, area, rows);
+    DrawBitmap(plain, at, layer, area);
+    ASSERT_TRUE(SameImage(fast, plain)) << "run " << run << ": layer " << lw << " x " << lh << " at (" << at.Left
+                                        << ", " << at.Top << "), master " << int(layer.MasterAlpha);
+  }
+}
+
+TEST_P(Differential, PaintThroughMaskOverRows) {
+  std::mt19937 rng(12);
+  for (int run = 0; run < kRuns; ++run) {
+    const int w = Between(rng, 1, 300), h = Between(rng, 1, 60);
+    TBitmap32 mask(w, h, clBlack32);
+    TRowSpans rows;
+    DrawRecorded(rng, mask, rows, [&](int, int) { return Gray32(std::uint8_t(rng()), 255); });
+    TTexture source;
+    if (run % 3 == 0)
+      source.SetColor(rng());
+    else
+      source.AssignTexture(RandomBitmap(rng, Between(rng, 1, 90), Between(rng, 1, 40), false));
+    const TRect area = run % 4 == 0 ? TRect{0, 0, w, h} : RandomRect(rng, w, h);
+    TBitmap32 fast(w, h, clTransparent32), plain = fast;
+    PaintThroughMask(fast, mask, source, area, rows);
+    reference::PaintThroughMask(plain, mask, source, area);
+    ASSERT_TRUE(SameImage(Shown(fast), Shown(plain))) << "run " << run << ": " << w << " x " << h;
+  }
+}
+
+// A sweep records every mask pixel it changes, with pens blended whole, pixel by pixel and
+// in any colours, and segments off the mask.
+TEST_P(Differential, SweepRecordsWhatItChanges) {
+  std::mt19937 rng(13);
+  const TdmCommonGraphics engine;
+  for (int run = 0; run < 2 * kRuns; ++run) {
+    TMyBitmap32 pen;
+    engine.SetPen(pen, run % 4 == 3 ? Between(rng, 17, 60) : Between(rng, 1, 16));
+    if (run % 5 == 4) pen.Clear(TColor32(rng()) | 0xFF000000u);  // not white
+    const int w = Between(rng, 30, 200), h = Between(rng, 30, 150);
+    TBitmap32 mask(w, h, clBlack32);
+    if (run % 2) mask.FillRect(RandomRect(rng, w, h), Gray32(std::uint8_t(rng()), 255));
+    const TBitmap32 before = mask;
+    TRowSpans rows;
+    rows.Reset(w, h);
+    const TSweepPen sweep(pen);
+    TPoint a{Between(rng, -30, w + 30), Between(rng, -30, h + 30)};
+    for (int s = Between(rng, 1, 6); s > 0; --s) {
+      const TPoint b{a.X + Between(rng, -40, 40), a.Y + Between(rng, -40, 40)};
+      sweep.Sweep(mask, a, b, &rows);
+      a = b;
+    }
+    const std::vector<bool> in = Recorded(rows, w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_TRUE(mask.Pixel(x, y) == before.Pixel(x, y) || in[std::size_t(y) * w + x])
+            << "run " << run << ": pen " << pen.Width() << ", (" << x << ", " << y << ") changed, not recorded";
   }
 }
 

@@ -79,6 +79,8 @@ TEST_P(PaintHistoryDifferential, KeptBitmapsShowWhatCopiedOnesShow) {
   TPaintHistory fast(fastPicture, [](bool) {});
   PlainHistory plain(plainPicture);
   TBitmap32 operation(kW, kH, clTransparent32);
+  TRowSpans rows;
+  rows.Reset(kW, kH);
   std::vector<std::string> done;
   for (int step = 0; step < 400; ++step) {
     const int kind = Between(rng, 0, 9);
@@ -88,20 +90,38 @@ TEST_P(PaintHistoryDifferential, KeptBitmapsShowWhatCopiedOnesShow) {
       fast.Redo(false), plain.Redo(), done.push_back("redo");
     } else {
       // An operation of one rectangle, 0 elsewhere; sometimes an opaque clearing of the
-      // whole picture, sometimes committed without its rectangle.
+      // whole picture, sometimes committed without its rectangle, sometimes a few
+      // rectangles committed with their rows (the rows handed back are used again).
       const bool clearing = kind == 9;
-      TRect r = clearing ? TRect{0, 0, kW, kH}
-                         : TRect{Between(rng, -5, kW), Between(rng, -5, kH), Between(rng, 0, kW + 5),
-                                 Between(rng, 0, kH + 5)};
-      operation.Clear(clTransparent32);
-      operation.FillRect(r, clearing ? clWhite32 : TColor32(rng()));
-      const std::uint8_t alpha = clearing ? 255 : std::uint8_t(Between(rng, 0, 255));
-      plain.Commit(operation, alpha);
-      if (kind == 8)
-        fast.Commit(operation, alpha);
-      else
-        fast.Commit(operation, alpha, Intersect(r, operation.BoundsRect()));
-      done.push_back(clearing ? "clear" : kind == 8 ? "commit whole" : "commit");
+      if (kind == 7) {
+        operation.Clear(clTransparent32);
+        TRect touched;
+        for (int k = Between(rng, 1, 4); k > 0; --k) {
+          const TRect r{Between(rng, -5, kW), Between(rng, -5, kH), Between(rng, 0, kW + 5), Between(rng, 0, kH + 5)};
+          operation.FillRect(r, TColor32(rng()));
+          rows.Add(r);
+          touched = Union(touched, Intersect(r, operation.BoundsRect()));
+        }
+        const std::uint8_t alpha = std::uint8_t(Between(rng, 0, 255));
+        plain.Commit(operation, alpha);
+        fast.Commit(operation, alpha, touched, rows);
+        ASSERT_TRUE(rows.IsEmpty()) << "the rows handed back after step " << step + 1;
+        ASSERT_TRUE(SameImage(operation, TBitmap32(kW, kH, clTransparent32))) << "handed back after step " << step + 1;
+        done.push_back("commit rows");
+      } else {
+        TRect r = clearing ? TRect{0, 0, kW, kH}
+                           : TRect{Between(rng, -5, kW), Between(rng, -5, kH), Between(rng, 0, kW + 5),
+                                   Between(rng, 0, kH + 5)};
+        operation.Clear(clTransparent32);
+        operation.FillRect(r, clearing ? clWhite32 : TColor32(rng()));
+        const std::uint8_t alpha = clearing ? 255 : std::uint8_t(Between(rng, 0, 255));
+        plain.Commit(operation, alpha);
+        if (kind == 8)
+          fast.Commit(operation, alpha);
+        else
+          fast.Commit(operation, alpha, Intersect(r, operation.BoundsRect()));
+        done.push_back(clearing ? "clear" : kind == 8 ? "commit whole" : "commit");
+      }
     }
     const std::string where = "after " + std::to_string(step + 1) + " steps, the last " + done.back();
     ASSERT_EQ(fast.UndoCount(), plain.undoCount) << where;
