@@ -16,7 +16,9 @@ quiet() { scripts/quietly.sh "$@"; }
 # Every C++ file as the repository's .clang-format has it (scripts/check-format.sh lists
 # the ones that are not).
 step scripts/check-format.sh
-if step quiet cmake --preset native && step quiet cmake --build --preset native -j "$jobs"; then
+# The native tree builds the benchmarks too (the "bench" preset: the same tree, the
+# benchmarks on), so the core is compiled once for both.
+if step quiet cmake --preset bench && step quiet cmake --build --preset bench -j "$jobs"; then
   step ctest --preset native
 fi
 # The same native tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -26,14 +28,11 @@ fi
 if step quiet cmake --preset fuzz && step quiet cmake --build --preset fuzz -j "$jobs"; then
   step scripts/run-fuzzers.sh
 fi
-if step quiet cmake --preset bench; then
-  step quiet cmake --build --preset bench -j "$jobs"
-fi
-# The same benchmarks as the 32-bit plug-in runs them (Google Benchmark from Debian's source).
-if step quiet scripts/benchmark-source.sh && step quiet cmake --preset bench-win32; then
-  step quiet cmake --build --preset bench-win32 -j "$jobs"
-fi
-if step quiet cmake --preset win32 && step quiet cmake --build --preset win32 -j "$jobs"; then
+# The Windows tree builds the benchmarks as the 32-bit plug-in runs them too (Google
+# Benchmark from Debian's source; without it the tests still build and run).
+win32_preset=win32
+step quiet scripts/benchmark-source.sh && win32_preset=bench-win32
+if step quiet cmake --preset "$win32_preset" && step quiet cmake --build --preset "$win32_preset" -j "$jobs"; then
   step scripts/with-wine.sh "$PWD/build/win32/wineprefix" ctest --preset win32
 fi
 

@@ -27,11 +27,11 @@ chat_server_start "$work/servers" 1 "$flood" || exit 1
 port="${CHAT_SERVER_PORTS[0]}"
 pacing=(--burst 20 --interval-ms 1)
 [ "$flood" = demo ] && pacing=(--burst 4 --interval-ms 600)
-"$root/build/bench/tools/pictavo-relay" --server "127.0.0.1:$port" --ready-file "$work/ready" "${pacing[@]}" \
+"$root/build/native/tools/pictavo-relay" --server "127.0.0.1:$port" --ready-file "$work/ready" "${pacing[@]}" \
   2>"$work/relay.log" &
 relay_pid=$!
 for _ in $(seq 100); do [ -f "$work/ready" ] && break; sleep 0.1; done
-"$root/build/bench/bench/pictavo-catchup-net" --server "127.0.0.1:$port" --operations "$operations"
+"$root/build/native/bench/pictavo-catchup-net" --server "127.0.0.1:$port" --operations "$operations"
 status=$?
 grep "catch-up for" "$work/relay.log"
 exit $status

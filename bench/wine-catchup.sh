@@ -15,11 +15,11 @@ while [ $# -gt 0 ]; do
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
-cmake --build --preset bench -j 6 --target pictavo-history >/dev/null || exit 1
+cmake --preset bench >/dev/null && cmake --build --preset bench -j 6 --target pictavo-history >/dev/null || exit 1
 cmake --build --preset win32 -j 6 --target testhost Pictavo >/dev/null || exit 1
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-"$root/build/bench/bench/pictavo-history" "$work/history.txt" "$operations" || exit 1
+"$root/build/native/bench/pictavo-history" "$work/history.txt" "$operations" || exit 1
 status=0
 for pump in burst each; do
   mkdir -p "$work/$pump"
