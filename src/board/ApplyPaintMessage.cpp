@@ -59,21 +59,23 @@ void TfmPictavo::ApplyPaintMessage(std::u16string_view text, ApplyWay way) {
   if (agreedOrder_.Received(text)) Reordered(before);
 }
 
-void TfmPictavo::ApplyReceived(std::u16string_view text) {
+TReceiveQueue& TfmPictavo::ReceivedQueue() {
   // The working bitmaps of the touched way live as long as the board: they are kept
   // clean, so a small drawing never pays for clearing or allocating a whole picture.
   if (!receivedWork_) receivedWork_.reset(std::make_unique<ReceivedWork>(*this).release());
-  receivedWork_->queue.Receive(text);
+  return receivedWork_->queue;
+}
+
+void TfmPictavo::ApplyReceived(std::u16string_view text) {
+  ReceivedQueue().Receive(text);
 }
 
 void TfmPictavo::ReceiveBefore(std::u16string_view text, std::uint64_t own) {
-  if (!receivedWork_) receivedWork_.reset(std::make_unique<ReceivedWork>(*this).release());
-  receivedWork_->queue.ReceiveBefore(text, own);
+  ReceivedQueue().ReceiveBefore(text, own);
 }
 
 void TfmPictavo::QueueOwn(std::uint64_t own, std::function<void()> apply) {
-  if (!receivedWork_) receivedWork_.reset(std::make_unique<ReceivedWork>(*this).release());
-  receivedWork_->queue.Defer(own, std::move(apply));
+  ReceivedQueue().Defer(own, std::move(apply));
 }
 
 void TfmPictavo::UnqueueOwn(std::uint64_t own) {

@@ -305,21 +305,13 @@ void TfmPictavo::Undo(bool send) {
   // The own undo (sent) takes back the newest operation as the board shows it once
   // everything received before it is in; a received one is a step of that work. While
   // work waits it is sent now and undoes when its turn comes, as on every other board.
-  if (send && ReceivingPending()) {
-    DeferOwn([this] { iDrawArea.Changed(History->Undo(false)); });
-    SendUndoRedo(true);
-    return;
-  }
+  if (send && DeferUndoRedo(true)) return;
   if (send) BeforeOwnOperation();
   iDrawArea.Changed(History->Undo(send));
 }
 
 void TfmPictavo::Redo(bool send) {
-  if (send && ReceivingPending()) {
-    DeferOwn([this] { iDrawArea.Changed(History->Redo(false)); });
-    SendUndoRedo(false);
-    return;
-  }
+  if (send && DeferUndoRedo(false)) return;
   if (send) BeforeOwnOperation();
   iDrawArea.Changed(History->Redo(send));
 }

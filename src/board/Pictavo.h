@@ -380,6 +380,8 @@ class TfmPictavo : public TForm {
     void operator()(ReceivedWork* work) const;
   };
   std::unique_ptr<ReceivedWork, ReceivedWorkDeleter> receivedWork_;
+  // The queue of received work, made when first needed.
+  TReceiveQueue& ReceivedQueue();
   // A received message applied where it arrives, by the touched way.
   void ApplyReceived(std::u16string_view text);
   // The same, but before own operation `own` while that waits in the queue.
@@ -400,6 +402,9 @@ class TfmPictavo : public TForm {
   // checkpoint of the agreed order is taken when its turn comes, then apply runs. The
   // post that follows in the same handler names it.
   void DeferOwn(std::function<void()> apply);
+  // An own undo or redo while work waits: sent now, applied when its turn comes. False
+  // when nothing waits.
+  bool DeferUndoRedo(bool isUndo);
   // CommitPreview while work waits: the preview moves to a waiting layer of its own.
   void DeferPreview();
   void CommitWaitingDrawing(std::uint64_t own);

@@ -30,10 +30,16 @@ void TReceiveQueue::Receive(std::u16string_view text) {
 }
 
 void TReceiveQueue::ReceiveBefore(std::u16string_view text, std::uint64_t own) {
-  const auto at =
-      std::find_if(messages_.begin(), messages_.end(), [&](const TEntry& e) { return e.Apply && e.Own == own; });
   // An own operation is one step: while it waits, nothing of it has been applied.
-  Insert(at, text);
+  Insert(FindOwn(own), text);
+}
+
+std::deque<TReceiveQueue::TEntry>::iterator TReceiveQueue::FindOwn(std::uint64_t own) {
+  return std::find_if(messages_.begin(), messages_.end(), [&](const TEntry& e) { return e.Apply && e.Own == own; });
+}
+
+void TReceiveQueue::SyncTimer() {
+  if (timer_ && timer_->Enabled() != Pending()) timer_->SetEnabled(Pending());
 }
 
 void TReceiveQueue::Insert(std::deque<TEntry>::iterator at, std::u16string_view text) {
@@ -47,15 +53,14 @@ void TReceiveQueue::Insert(std::deque<TEntry>::iterator at, std::u16string_view 
 
 void TReceiveQueue::Defer(std::uint64_t own, std::function<void()> apply) {
   messages_.push_back(TEntry{{}, std::move(apply), own});
-  if (timer_ && !working_ && !timer_->Enabled()) timer_->SetEnabled(true);
+  if (!working_) SyncTimer();
 }
 
 bool TReceiveQueue::Drop(std::uint64_t own) {
-  const auto at =
-      std::find_if(messages_.begin(), messages_.end(), [&](const TEntry& e) { return e.Apply && e.Own == own; });
+  const auto at = FindOwn(own);
   if (at == messages_.end()) return false;
   messages_.erase(at);
-  if (timer_ && !working_ && timer_->Enabled() != Pending()) timer_->SetEnabled(Pending());
+  if (!working_) SyncTimer();
   return true;
 }
 
@@ -102,7 +107,7 @@ void TReceiveQueue::Work(TSlice& slice) {
     TReceiveQueue& queue;
     ~Done() {
       queue.working_ = false;
-      if (queue.timer_ && queue.timer_->Enabled() != queue.Pending()) queue.timer_->SetEnabled(queue.Pending());
+      queue.SyncTimer();
     }
   } done{*this};
   bool first = true;

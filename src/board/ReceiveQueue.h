@@ -76,6 +76,10 @@ class TReceiveQueue {
     std::uint64_t Own = 0;
   };
   void Insert(std::deque<TEntry>::iterator at, std::u16string_view text);
+  // Own operation `own` while it waits, or the end.
+  std::deque<TEntry>::iterator FindOwn(std::uint64_t own);
+  // The timer runs while anything waits.
+  void SyncTimer();
   void Work(TSlice& slice);
   // Reads the front message's commands; false when it is no drawing message.
   bool OpenFront();

@@ -16,6 +16,13 @@ void TfmPictavo::DeferOwn(std::function<void()> apply) {
   unpostedOwn_ = own;
 }
 
+bool TfmPictavo::DeferUndoRedo(bool isUndo) {
+  if (!ReceivingPending()) return false;
+  DeferOwn([this, isUndo] { iDrawArea.Changed(isUndo ? History->Undo(false) : History->Redo(false)); });
+  SendUndoRedo(isUndo);
+  return true;
+}
+
 void TfmPictavo::DeferPreview() {
   const TRect operation = previewDirty_.Dst;
   const TRect area = Intersect(operation, previewBitmap_.BoundsRect());
