@@ -109,7 +109,9 @@ bool TAgreedOrder::Received(std::u16string_view text) {
   if (unconfirmed_.empty()) {
     // A checkpoint of an operation that was never posted: nothing waits to be moved.
     Forget();
-    Check(position_, text);
+    // While earlier work is still being applied in slices the picture is not yet where the
+    // message stands: its hash is not compared (the next message's is).
+    Check(position_, text, !link_.Pending());
     Apply(text);
     return false;
   }
@@ -118,7 +120,7 @@ bool TAgreedOrder::Received(std::u16string_view text) {
     InsertBefore(text);
     return false;
   }
-  Reapply(text);
+  Rebuild(text);
   return true;
 }
 
@@ -127,24 +129,45 @@ bool TAgreedOrder::Echoed(std::u16string_view text) {
   const auto echoed =
       std::find_if(unconfirmed_.begin(), unconfirmed_.end(), [&](const TPost& p) { return p.Text == text; });
   if (echoed == unconfirmed_.end()) return false;
-  // Posts before the echoed one never reached the server: nobody else has them.
-  const bool lost = echoed != unconfirmed_.begin();
+  // Posts before the echoed one never reached the server: nobody else has them. Those
+  // that still wait in the queue leave it unapplied.
+  bool lostApplied = false;
+  for (auto p = unconfirmed_.begin(); p != echoed; ++p) {
+    if (!p->Own || !link_.Waits(*p->Own)) lostApplied = true;
+    if (p->Own) link_.Drop(*p->Own);
+  }
   if (!hasCheckpoint_) {
-    // All of them still wait in the queue: the lost ones leave it, the echoed one stays
-    // where it waits, confirmed.
-    for (auto p = unconfirmed_.begin(); p != echoed; ++p)
-      if (p->Own) link_.Drop(*p->Own);
+    // All of them still waited in the queue: the echoed one stays where it waits, confirmed.
     Count(start_, echoed->Text);
     unconfirmed_.erase(unconfirmed_.begin(), echoed + 1);
-    if (lost) Recount();
+    Recount();
     if (unconfirmed_.empty()) Forget();
     return false;
   }
-  confirmed_.push_back(std::move(echoed->Text));
+  const bool echoedWaits = echoed->Own && link_.Waits(*echoed->Own);
+  TPost confirmed = std::move(*echoed);
   unconfirmed_.erase(unconfirmed_.begin(), echoed + 1);
-  if (lost) Reapply({});
+  if (echoedWaits) {
+    // Everything applied since the checkpoint is confirmed or lost, and the rest waits.
+    if (lostApplied) Rebuild({});
+    start_ = hasCheckpoint_ ? AfterConfirmed() : start_;
+    hasCheckpoint_ = false;
+    confirmed_.clear();
+    Count(start_, confirmed.Text);
+    Recount();
+  } else {
+    confirmed_.push_back(std::move(confirmed));
+    if (lostApplied) {
+      Rebuild({});
+    } else if (!unconfirmed_.empty() && FirstWaiting() == unconfirmed_.begin()) {
+      // Every unconfirmed post waits: arrivals go in before them, nothing applied moves.
+      start_ = AfterConfirmed();
+      hasCheckpoint_ = false;
+      confirmed_.clear();
+    }
+  }
   if (unconfirmed_.empty()) Forget();
-  return lost;
+  return lostApplied;
 }
 
 void TAgreedOrder::Reset() {
@@ -154,26 +177,53 @@ void TAgreedOrder::Reset() {
   outOfStep_ = resyncAsked_ = false;
 }
 
-void TAgreedOrder::Reapply(std::u16string_view arriving) {
-  // Within this one call: the picture a person sees never shows a state in between.
-  link_.Finish();
+std::deque<TAgreedOrder::TPost>::iterator TAgreedOrder::FirstWaiting() {
+  return std::find_if(unconfirmed_.begin(), unconfirmed_.end(),
+                      [&](const TPost& p) { return p.Own && link_.Waits(*p.Own); });
+}
+
+TAgreedOrder::TPosition TAgreedOrder::AfterConfirmed() {
+  TPosition at = checkpointPosition_;
+  for (const TPost& post : confirmed_) Count(at, post.Text);
+  return at;
+}
+
+void TAgreedOrder::Rebuild(std::u16string_view arriving) {
+  // The posts applied since the checkpoint come before those still waiting. One whose
+  // commands are being applied leaves the queue: it is queued again from its start.
+  // The person keeps seeing the picture with the own operations while the board goes back
+  // and applies everything again in slices; it changes once, when all of it is in.
+  link_.Freeze();
+  const auto waiting = FirstWaiting();
+  for (const TPost& post : confirmed_)
+    if (post.Own) link_.Drop(*post.Own);
+  for (auto p = unconfirmed_.begin(); p != waiting; ++p)
+    if (p->Own) link_.Drop(*p->Own);
   link_.Restore(checkpoint_);
-  position_ = checkpointPosition_;
-  for (const std::u16string& post : confirmed_) Apply(post);
-  if (!arriving.empty()) {
-    Check(position_, arriving);
-    Apply(arriving);
+  std::vector<TReplay> replay;
+  TPosition at = checkpointPosition_;
+  for (TPost& post : confirmed_) {
+    Count(at, post.Text);
+    replay.push_back({std::move(post.Text), 0});
   }
-  link_.Finish();
-  link_.History().SaveState(checkpoint_);
-  checkpointPosition_ = position_;
+  if (!arriving.empty()) {
+    Check(at, arriving, replay.empty());
+    Count(at, arriving);
+    replay.push_back({std::u16string(arriving), 0});
+  }
+  for (auto p = unconfirmed_.begin(); p != waiting; ++p) {
+    p->Own = link_.NewOwn();
+    replay.push_back({p->Text, *p->Own});
+  }
+  hasCheckpoint_ = false;
   confirmed_.clear();
-  for (const TPost& post : unconfirmed_) Apply(post.Text);
-  link_.Finish();
+  start_ = at;
+  Recount();
+  link_.Replay(std::move(replay));
 }
 
 void TAgreedOrder::InsertBefore(std::u16string_view arriving) {
-  Check(start_, arriving);
+  Check(start_, arriving, false);
   link_.ApplyBefore(arriving, *unconfirmed_.front().Own);
   Count(start_, arriving);
   Recount();
@@ -184,7 +234,7 @@ void TAgreedOrder::Recount() {
   for (const TPost& post : unconfirmed_) Count(position_, post.Text);
 }
 
-void TAgreedOrder::Check(const TPosition& at, std::u16string_view text) {
+void TAgreedOrder::Check(const TPosition& at, std::u16string_view text, bool hashable) {
   // Just after a clearing a message may have been sent before it: its count, of the
   // messages before that clearing, says nothing here.
   if (!known_ || (at.Cleared && at.Count < kAfterClearing)) return;
@@ -192,10 +242,9 @@ void TAgreedOrder::Check(const TPosition& at, std::u16string_view text) {
   if (!check) return;
   // A smaller count: the sender had not yet seen what came before its message here. A
   // larger one: messages this board never got.
-  if (check->Count > at.Count) outOfStep_ = true;
-  // While earlier work is still being applied in slices the picture is not yet where the
-  // message stands: its hash is not compared (the next message's is).
-  else if (check->Count == at.Count && check->Hash && !at.Text && !link_.Pending() && link_.Hash() != *check->Hash)
+  if (check->Count > at.Count)
+    outOfStep_ = true;
+  else if (check->Count == at.Count && check->Hash && !at.Text && hashable && link_.Hash() != *check->Hash)
     outOfStep_ = true;
 }
 

@@ -33,24 +33,37 @@ struct TStateCheck {
 // they land. docs/AgreedOrder.md tells the whole story.
 class TAgreedOrder {
  public:
+  // A message applied again after a re-order: someone else's (Own 0) or an own post,
+  // which the board queues as own operation Own.
+  struct TReplay {
+    std::u16string Text;
+    std::uint64_t Own = 0;
+  };
   struct TBoardLink {
     // Applies a whole message to the board as a received one; large ones may be left
     // waiting, to be applied in slices later.
     std::function<void(std::u16string_view text)> Apply;
-    // Applies all that waits now.
-    std::function<void()> Finish;
     // Something applied is still waiting.
     std::function<bool()> Pending;
     // The board's picture as shown without the preview, UndoCount and redo entries.
     std::function<std::uint32_t()> Hash;
     std::function<TPaintHistory&()> History;
-    // Puts the board back to a checkpoint (what it shows follows at once).
+    // Puts the board back to a checkpoint.
     std::function<void(const TPaintHistory::TState&)> Restore;
     // Applies a message as a received one, but before the own operation `own`, which
     // still waits behind received work.
     std::function<void(std::u16string_view text, std::uint64_t own)> ApplyBefore;
-    // Drops the own operation `own`, which still waits: it is applied nowhere.
+    // Drops the own operation `own` while it waits or is being applied: it is applied
+    // nowhere.
     std::function<void(std::uint64_t own)> Drop;
+    // The own operation `own` waits in the board's queue, none of it applied yet.
+    std::function<bool(std::uint64_t own)> Waits;
+    // A new id for an own operation.
+    std::function<std::uint64_t()> NewOwn;
+    // The board keeps showing what it shows now until the replayed work is applied.
+    std::function<void()> Freeze;
+    // Queues the messages to apply again in front of everything that waits.
+    std::function<void(std::vector<TReplay> replay)> Replay;
   };
   // Own posts waiting for their echo at most; past that the board keeps what it shows.
   static constexpr std::size_t kMaxUnconfirmed = 32;
@@ -106,18 +119,26 @@ class TAgreedOrder {
   };
   struct TPost {
     std::u16string Text;
-    std::optional<std::uint64_t> Own;  // the operation, while it waited in the queue when posted
+    // The operation, when it was queued behind received work (posted while work waited,
+    // or queued again by a re-order).
+    std::optional<std::uint64_t> Own;
   };
-  // Back to the checkpoint; the confirmed posts and arriving (when not empty) applied and
-  // kept as the new checkpoint; then the unconfirmed posts applied again.
-  void Reapply(std::u16string_view arriving);
+  // Back to the checkpoint; the confirmed posts and arriving (when not empty) queued to be
+  // applied again, then the unconfirmed posts applied since the checkpoint, in front of
+  // what waits: afterwards every unconfirmed post waits in the queue (no checkpoint).
+  void Rebuild(std::u16string_view arriving);
+  // The first unconfirmed post that still waits in the queue, or the end.
+  std::deque<TPost>::iterator FirstWaiting();
+  // The position after the checkpoint and the confirmed posts.
+  TPosition AfterConfirmed();
   // Without a checkpoint every unconfirmed post still waits in the queue: arriving goes in
   // before them, and nothing applied moves.
   void InsertBefore(std::u16string_view arriving);
   // The position after start_ and the unconfirmed posts.
   void Recount();
-  // Compares a message of someone else with the board's state just before it, at `at`.
-  void Check(const TPosition& at, std::u16string_view text);
+  // Compares a message of someone else with the board's state just before it, at `at`;
+  // its hash too when `hashable` (the board's state is the one just before it).
+  void Check(const TPosition& at, std::u16string_view text, bool hashable);
   void Apply(std::u16string_view text);
   // Counts a drawing message into a position.
   void Count(TPosition& position, std::u16string_view text);
@@ -127,7 +148,7 @@ class TAgreedOrder {
   TPaintHistory::TState checkpoint_;
   TPosition checkpointPosition_;
   bool hasCheckpoint_ = false;
-  std::vector<std::u16string> confirmed_;  // own posts confirmed since the checkpoint
+  std::vector<TPost> confirmed_;  // own posts applied since the checkpoint and confirmed
   std::deque<TPost> unconfirmed_;
   TPosition position_;
   // Without a checkpoint: the position just before the first unconfirmed post.

@@ -82,6 +82,10 @@ void TfmPictavo::UnqueueOwn(std::uint64_t own) {
   if (receivedWork_) receivedWork_->queue.Drop(own);
 }
 
+bool TfmPictavo::OwnWaits(std::uint64_t own) const {
+  return receivedWork_ && receivedWork_->queue.Waits(own);
+}
+
 bool TfmPictavo::ReceivingPending() const {
   return receivedWork_ && receivedWork_->queue.Pending();
 }
@@ -112,6 +116,11 @@ void TCommandApplier::StartMessage() {
   fillSource_.reset();
   tool_.reset();
   font_ = TFont32{};
+}
+
+void TCommandApplier::AbandonMessage() {
+  if (stroke_) DropFailedDrawing();
+  StartMessage();
 }
 
 void TCommandApplier::EnsureOperation() {

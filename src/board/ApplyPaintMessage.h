@@ -41,6 +41,9 @@ class TCommandApplier {
   // is then given again, with a new slice, until it returns true.
   void StartMessage();
   bool ApplyElement(std::u16string_view element, const TSlice& slice);
+  // The message in hand is given up part-way (the board went back to before it): a
+  // stroke half drawn is dropped uncommitted.
+  void AbandonMessage();
 
  private:
   // A stroke drawn over several slices: its mask grows by chunks of segments, and the

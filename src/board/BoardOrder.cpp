@@ -16,18 +16,46 @@ std::uint32_t Mix(std::uint32_t hash, std::uint32_t word) {
 
 TAgreedOrder::TBoardLink TfmPictavo::AgreedOrderLink() {
   return {[this](std::u16string_view text) { ApplyReceived(text); },
-          [this] { FinishReceived(); },
           [this] { return ReceivingPending(); },
           [this] { return ShownStateHash(); },
           [this]() -> TPaintHistory& { return *History; },
           [this](const TPaintHistory::TState& state) {
             History->RestoreState(state);
-            // Everything that changed since the checkpoint was taken: the shown picture
+            // Everything that changed since the checkpoint was taken: the kept composite
             // is brought back there before anything is drawn or sampled again.
             iDrawArea.Changed(iDrawArea.TrackedArea());
           },
           [this](std::u16string_view text, std::uint64_t own) { ReceiveBefore(text, own); },
-          [this](std::uint64_t own) { DropWaitingOwn(own); }};
+          [this](std::uint64_t own) { DropWaitingOwn(own); },
+          [this](std::uint64_t own) { return OwnWaits(own); },
+          [this] { return ++lastOwn_; },
+          [this] { iDrawArea.Freeze(); },
+          [this](std::vector<TAgreedOrder::TReplay> replay) { Replay(std::move(replay)); }};
+}
+
+void TfmPictavo::Replay(std::vector<TAgreedOrder::TReplay> replay) {
+  std::vector<TReceiveQueue::TWork> work;
+  for (TAgreedOrder::TReplay& r : replay) {
+    std::function<void()> reached;
+    // As for an own operation queued behind received work: the checkpoint comes when its
+    // turn does.
+    if (r.Own != 0)
+      reached = [this, own = r.Own] {
+        if (agreedOrder_.OwnReached(own)) iDrawArea.StartTracking();
+      };
+    work.push_back({std::move(r.Text), std::move(reached), r.Own});
+  }
+  // What the board shows changes when all of it is in, once.
+  if (iDrawArea.Frozen() && !thawQueued_) {
+    thawQueued_ = true;
+    work.push_back({{},
+                    [this] {
+                      thawQueued_ = false;
+                      iDrawArea.Thaw();
+                    },
+                    0});
+  }
+  ReceivedQueue().Rewind(std::move(work));
 }
 
 void TfmPictavo::OwnPaintMessageEchoed(std::u16string_view text) {

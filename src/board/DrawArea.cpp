@@ -22,7 +22,26 @@ TPictureLayer& TDrawArea::AddLayer(const TBitmap32& bitmap, const TRect& locatio
 }
 
 void TDrawArea::CopyPicture(TBitmap32& dst, const TRect& area) const {
-  CopyRows(keptLayers_ > 0 ? Composite() : Picture, dst, area);
+  CopyRows(Shown(), dst, area);
+}
+
+const TBitmap32& TDrawArea::Shown() const {
+  if (frozen_.Width() == Picture.Width() && frozen_.Height() == Picture.Height()) return frozen_;
+  return keptLayers_ > 0 ? Composite() : Picture;
+}
+
+void TDrawArea::Freeze() {
+  if (Frozen()) return;
+  frozen_ = Shown();
+  held_ = {};
+}
+
+void TDrawArea::Thaw() {
+  if (!Frozen()) return;
+  frozen_ = TBitmap32();
+  const TRect held = held_;
+  held_ = {};
+  Changed(held, LayerCount());
 }
 
 TRect TDrawArea::Compose(TBitmap32& dst, const TRect& area) const {
@@ -44,7 +63,7 @@ TRect TDrawArea::ComposeWhole(TBitmap32& dst, const TRect& area) const {
 TColor32 TDrawArea::ComposedPixel(std::int32_t x, std::int32_t y) const {
   if (!Picture.Contains(x, y)) return 0;
   TBitmap32 one(1, 1);
-  one.Pixel(0, 0) = keptLayers_ > 0 ? Composite().Pixel(x, y) : Picture.Pixel(x, y);
+  one.Pixel(0, 0) = Shown().Pixel(x, y);
   DrawLayers(one, {x, y}, {x, y, x + 1, y + 1}, std::size_t(keptLayers_), Layers.size(), true);
   return one.Pixel(0, 0);
 }
@@ -102,11 +121,13 @@ void TDrawArea::KeptLayerPushed(const TRect& area) {
   }
   const std::size_t top = std::size_t(keptLayers_) - 1;
   DrawLayers(composite_, {0, 0}, Intersect(area, Picture.BoundsRect()), top, top + 1, true);
+  if (Frozen()) held_ = Union(held_, Intersect(area, Picture.BoundsRect()));
   Changed(area, LayerCount());
 }
 
 void TDrawArea::MarkStale(const TRect& area) {
   if (keptLayers_ > 0) stale_ = Union(stale_, Intersect(area, Picture.BoundsRect()));
+  if (Frozen()) held_ = Union(held_, Intersect(area, Picture.BoundsRect()));
 }
 
 void TDrawArea::EndUpdate() {
@@ -129,7 +150,8 @@ void TDrawArea::Changed(const TRect& area, std::int32_t layer) {
   const TRect r = Intersect(area, Picture.BoundsRect());
   if (r.IsEmpty()) return;
   tracked_ = Union(tracked_, r);
-  if (updateCount_ != 0) return;
+  // Nothing to show of a change under the frozen picture until Thaw.
+  if (updateCount_ != 0 || (Frozen() && layer < keptLayers_)) return;
   ++changeCount_;
   changedArea_ = Union(changedArea_, r);
 }

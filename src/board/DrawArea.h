@@ -88,6 +88,13 @@ class TDrawArea : public TControl {
   void StartTracking() { tracked_ = {}; }
   TRect TrackedArea() const { return tracked_; }
 
+  // From Freeze to Thaw the area shows the picture and the kept layers as they were at
+  // Freeze, while they go on changing underneath (Composite stays current); the layers
+  // above them are shown live. Thaw shows everything that changed meanwhile at once.
+  void Freeze();
+  void Thaw();
+  bool Frozen() const { return frozen_.Width() != 0; }
+
  private:
   // Blends layers [from, to) over dst, whose pixel (0, 0) is picture pixel `origin`, only
   // inside clip (picture coordinates) and, when useExtents, inside each layer's extent.
@@ -96,6 +103,8 @@ class TDrawArea : public TControl {
   // Copies the picture over area into dst at the same coordinates, the kept layers with
   // it when there are any.
   void CopyPicture(TBitmap32& dst, const TRect& area) const;
+  // What the picture and the kept layers show: frozen, composed or the picture alone.
+  const TBitmap32& Shown() const;
   void Refresh() const;
   void MarkStale(const TRect& area);
 
@@ -107,4 +116,8 @@ class TDrawArea : public TControl {
   // Outside stale_ the composite shows the picture and the kept layers as they are.
   mutable TBitmap32 composite_;
   mutable TRect stale_;
+  // While frozen: what the picture and the kept layers showed, and where they have changed
+  // since.
+  TBitmap32 frozen_;
+  TRect held_;
 };

@@ -389,8 +389,14 @@ class TfmPictavo : public TForm {
   // The queue's side of DeferOwn and DropWaitingOwn.
   void QueueOwn(std::uint64_t own, std::function<void()> apply);
   void UnqueueOwn(std::uint64_t own);
+  // Own operation own waits in the queue, none of it applied yet.
+  bool OwnWaits(std::uint64_t own) const;
   // The checkpoint before an own operation, and where the picture changes from then on.
   void BeforeOwnOperation();
+  // Messages the agreed order applies again after a re-order, queued in front of what
+  // waits, the shown picture frozen until they are in.
+  void Replay(std::vector<TAgreedOrder::TReplay> replay);
+  bool thawQueued_ = false;
   // ---- Own operations waiting behind received work (WaitingOwn.cpp) ---------------------
   struct TWaitingDrawing {
     std::uint64_t Own = 0;

@@ -35,7 +35,17 @@ void TReceiveQueue::ReceiveBefore(std::u16string_view text, std::uint64_t own) {
 }
 
 std::deque<TReceiveQueue::TEntry>::iterator TReceiveQueue::FindOwn(std::uint64_t own) {
-  return std::find_if(messages_.begin(), messages_.end(), [&](const TEntry& e) { return e.Apply && e.Own == own; });
+  if (own == 0) return messages_.end();
+  return std::find_if(messages_.begin(), messages_.end(), [&](const TEntry& e) { return e.Own == own; });
+}
+
+std::deque<TReceiveQueue::TEntry>::const_iterator TReceiveQueue::FindOwn(std::uint64_t own) const {
+  return const_cast<TReceiveQueue&>(*this).FindOwn(own);
+}
+
+bool TReceiveQueue::Waits(std::uint64_t own) const {
+  const auto at = FindOwn(own);
+  return at != messages_.end() && !(at == messages_.begin() && opened_);
 }
 
 void TReceiveQueue::SyncTimer() {
@@ -59,9 +69,26 @@ void TReceiveQueue::Defer(std::uint64_t own, std::function<void()> apply) {
 bool TReceiveQueue::Drop(std::uint64_t own) {
   const auto at = FindOwn(own);
   if (at == messages_.end()) return false;
+  if (at == messages_.begin()) Reopen();
+  waitingChars_ -= at->Text.size();
   messages_.erase(at);
   if (!working_) SyncTimer();
   return true;
+}
+
+void TReceiveQueue::Reopen() {
+  if (opened_) applier_.AbandonMessage();
+  elements_.clear();
+  next_ = 0;
+  opened_ = false;
+}
+
+void TReceiveQueue::Rewind(std::vector<TWork> front) {
+  Reopen();
+  for (const TWork& w : front) waitingChars_ += w.Text.size();
+  messages_.insert(messages_.begin(), std::make_move_iterator(front.begin()), std::make_move_iterator(front.end()));
+  TSlice slice(limits_, timer_ == nullptr || waitingChars_ > limits_.MaxWaitingChars);
+  Work(slice);
 }
 
 void TReceiveQueue::Finish() {
@@ -112,13 +139,22 @@ void TReceiveQueue::Work(TSlice& slice) {
   } done{*this};
   bool first = true;
   while (!messages_.empty()) {
-    if (messages_.front().Apply) {
+    TEntry& front = messages_.front();
+    if (front.Text.empty()) {
       if (!first && slice.Expired()) return;
       first = false;
       // Taken out first: the step may report a failure, and it never runs twice.
-      const std::function<void()> apply = std::move(messages_.front().Apply);
+      const std::function<void()> apply = std::move(front.Step);
       messages_.pop_front();
-      apply();
+      if (apply) apply();
+      continue;
+    }
+    if (!opened_ && front.Step) {
+      // Runs once: a message started over does not run it again.
+      const std::function<void()> reached = std::move(front.Step);
+      front.Step = nullptr;
+      reached();
+      // The step may have changed the queue (it reports failures like any other step).
       continue;
     }
     if (!opened_ && !OpenFront()) {

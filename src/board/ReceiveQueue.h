@@ -48,6 +48,15 @@ class TSlice {
 // Without timers every message is applied whole when it arrives.
 class TReceiveQueue {
  public:
+  // One piece of waiting work: a message applied in slices (Text), or an own operation
+  // applied as one step (Step alone). An own message that is applied again carries both:
+  // Step runs when its turn comes, before any of its commands.
+  struct TWork {
+    std::u16string Text;
+    std::function<void()> Step;
+    std::uint64_t Own = 0;
+  };
+
   TReceiveQueue(TCommandApplier& applier, platform::Timers* timers, TSliceLimits limits = {});
   ~TReceiveQueue();
   TReceiveQueue(const TReceiveQueue&) = delete;
@@ -62,22 +71,28 @@ class TReceiveQueue {
   // comes. Its id names it to ReceiveBefore and Drop.
   void Defer(std::uint64_t own, std::function<void()> apply);
   // Takes a waiting own operation out without applying it; false when it no longer waits.
+  // One whose commands are being applied is taken out too: what it drew is the board's
+  // to take back.
   bool Drop(std::uint64_t own);
+  // Own operation `own` waits and none of it is applied yet.
+  bool Waits(std::uint64_t own) const;
+  // The board went back to an earlier state: a message partly applied starts over when its
+  // turn comes again, and `front` goes before everything that waits. Then works for one
+  // slice.
+  void Rewind(std::vector<TWork> front);
   // Applies everything that waits, now.
   void Finish();
   bool Pending() const { return !messages_.empty(); }
   std::size_t WaitingMessages() const { return messages_.size(); }
 
  private:
-  // A received message (its text), or an own operation (Apply set).
-  struct TEntry {
-    std::u16string Text;
-    std::function<void()> Apply;
-    std::uint64_t Own = 0;
-  };
+  using TEntry = TWork;
   void Insert(std::deque<TEntry>::iterator at, std::u16string_view text);
+  // Forgets how far the front message was applied.
+  void Reopen();
   // Own operation `own` while it waits, or the end.
   std::deque<TEntry>::iterator FindOwn(std::uint64_t own);
+  std::deque<TEntry>::const_iterator FindOwn(std::uint64_t own) const;
   // The timer runs while anything waits.
   void SyncTimer();
   void Work(TSlice& slice);
@@ -92,7 +107,8 @@ class TReceiveQueue {
   std::unique_ptr<platform::Timer> timer_;
   std::deque<TEntry> messages_;
   std::size_t waitingChars_ = 0;
-  // The front message's commands (views into it) and the next one to apply.
+  // The front message's commands (views into it) and the next one to apply; with opened_
+  // set, the applier has started on it.
   std::vector<std::u16string_view> elements_;
   std::size_t next_ = 0;
   bool opened_ = false;

@@ -80,6 +80,8 @@ void TfmPictavo::DropWaitingOwn(std::uint64_t own) {
 void TfmPictavo::DropAllWaitingOwn() {
   while (!waitingDrawings_.empty()) RemoveWaitingLayer(waitingDrawings_.begin());
   unpostedOwn_.reset();
+  thawQueued_ = false;
+  iDrawArea.Thaw();
 }
 
 void TfmPictavo::RemoveWaitingLayer(std::vector<TWaitingDrawing>::iterator drawing) {

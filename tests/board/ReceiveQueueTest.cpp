@@ -191,6 +191,111 @@ TEST_F(ReceiveQueue, OwnOperationsLandAfterEverythingReceivedBeforeThem) {
   }
 }
 
+// Someone else's work that the server relayed before own operations the board has applied
+// already: the board goes back and applies it and the own ones again in slices, showing
+// the picture with the own operations until all of it is in.
+TEST_F(ReceiveQueue, WorkLandingBeforeAppliedOwnOperationsIsAppliedInSlicesUnderTheShownPicture) {
+  view.confirmAnswer = true;  // clearing asks first
+  const std::vector<std::u16string> messages = hostile::Mix(10);
+  for (const OwnOperation& op : kOwnOperations) {
+    SCOPED_TRACE(op.name);
+    sent.clear();
+    auto board = SlicedBoard();
+    // Something to undo.
+    Drag(*board, {{5, 590}, {200, 500}});
+    op.act(*board);
+    ASSERT_FALSE(board->ReceivingPending());
+    ASSERT_GT(sent.size(), 1u);
+    ASSERT_EQ(board->UnconfirmedPosts(), sent.size());
+    const std::vector<std::u16string> own = sent;
+    TfmPictavo reference(*engine);
+    ReceiveAll(reference, messages);
+    ReceiveAll(reference, own);
+
+    const TBitmap32 shown = board->ComposedPicture();
+    board->iDrawArea.TakeChangedArea();
+    ReceiveAll(*board, messages);
+    EXPECT_TRUE(board->ReceivingPending());
+    EXPECT_TRUE(board->iDrawArea.Frozen());
+    TRect reported = board->iDrawArea.TakeChangedArea();
+    int events = 0;
+    for (; board->ReceivingPending() && events < 1'000'000; ++events) {
+      if (board->iDrawArea.Frozen() && events % 50 == 0)
+        ASSERT_TRUE(SameImage(board->ComposedPicture(), shown)) << "after " << events << " events";
+      const std::int32_t before = board->UndoCount();
+      timers.Advance(1);
+      EXPECT_LE(std::abs(board->UndoCount() - before), 1);
+      reported = Union(reported, board->iDrawArea.TakeChangedArea());
+    }
+    EXPECT_GT(events, 100);
+    EXPECT_FALSE(board->iDrawArea.Frozen());
+    for (const std::u16string& text : own) board->OwnPaintMessageEchoed(text);
+    EXPECT_EQ(board->UnconfirmedPosts(), 0u);
+    EXPECT_TRUE(SameBoard(*board, reference));
+    // Every pixel that changed on screen was reported to the view.
+    const TBitmap32 after = board->ComposedPicture();
+    for (std::int32_t y = 0; y < after.Height(); ++y)
+      for (std::int32_t x = 0; x < after.Width(); ++x)
+        if (after.Pixel(x, y) != shown.Pixel(x, y)) ASSERT_EQ(Union(reported, {x, y, x + 1, y + 1}), reported);
+  }
+}
+
+// While the board applies again, more arrives: someone else's message, or an echo. Each
+// at every stage of the work (inside the others' stroke, the first own stroke, the second).
+TEST_F(ReceiveQueue, WhatArrivesWhileOwnOperationsAreAppliedAgainLandsInItsPlace) {
+  const std::u16string others = WrapPaintCommand(EncodeCommand(hostile::ZigZagStroke(40, 30)));
+  const std::u16string second = WrapPaintCommand(u"P6400FF000010АКАФБИАФ");
+  struct Case {
+    const char* name;
+    // What arrives at the board after `events` timer events: A and B are its own posts.
+    std::function<void(TfmPictavo&, const std::u16string& a, const std::u16string& b)> arrive;
+    std::function<std::vector<std::u16string>(const std::u16string& a, const std::u16string& b)> order;
+  };
+  const Case cases[] = {
+      {"someone else's second message", [&](TfmPictavo& board, auto&, auto&) { board.ApplyPaintMessage(second); },
+       [&](auto& a, auto& b) {
+         return std::vector<std::u16string>{others, second, a, b};
+       }},
+      {"the echo of the second own post: the first was lost",
+       [&](TfmPictavo& board, auto&, auto& b) { board.OwnPaintMessageEchoed(b); },
+       [&](auto&, auto& b) {
+         return std::vector<std::u16string>{others, b};
+       }},
+      {"the echo of the first own post, then someone else's message",
+       [&](TfmPictavo& board, auto& a, auto&) {
+         board.OwnPaintMessageEchoed(a);
+         board.ApplyPaintMessage(second);
+       },
+       [&](auto& a, auto& b) {
+         return std::vector<std::u16string>{others, a, second, b};
+       }},
+  };
+  std::vector<TPoint> path;
+  for (std::int32_t i = 0; i < 10; ++i) path.push_back({100 + i * 60, 100 + i % 2 * 300});
+  for (const Case& c : cases)
+    for (const int events : {0, 20, 38, 40, 44, 48, 52, 1000}) {
+      SCOPED_TRACE(std::string(c.name) + ", after " + std::to_string(events) + " events");
+      sent.clear();
+      auto board = SlicedBoard();
+      board->sTBAlphaChanel.SetPosition(100);
+      Drag(*board, path);
+      board->sTBPenSize.SetPosition(20);
+      Drag(*board, {{700, 50}, {50, 550}, {750, 500}});
+      ASSERT_EQ(sent.size(), 2u);
+      const std::u16string a = sent[0], b = sent[1];
+      board->ApplyPaintMessage(others);
+      timers.Advance(events);
+      c.arrive(*board, a, b);
+      RunQueue(*board);
+      for (const std::u16string& post : {a, b}) board->OwnPaintMessageEchoed(post);
+      EXPECT_EQ(board->UnconfirmedPosts(), 0u);
+      EXPECT_FALSE(board->iDrawArea.Frozen());
+      TfmPictavo reference(*engine);
+      ReceiveAll(reference, c.order(a, b));
+      EXPECT_TRUE(SameBoard(*board, reference));
+    }
+}
+
 TEST_F(ReceiveQueue, AnOwnDrawingMadeWhileWorkWaitsShowsAtOnceAboveItAndLeavesThePreviewFree) {
   // An opaque stroke over received work that lies elsewhere: the stroke's pixels show as
   // they will once everything is in, and the preview holds nothing of it.
