@@ -158,4 +158,50 @@ void HostileOwnCommit(benchmark::State& state) {
 }
 BENCHMARK(HostileOwnCommit)->ArgsProduct({{0, 5}, {0, 1, 2}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The other order: an own stroke is drawn and posted while nothing waits, and the hostile
+// messages, relayed before it, arrive before its echo: the board goes back and applies
+// them and the stroke again. The longest single call from the first delivery to the echo.
+// Argument: the hostile kind as above.
+void HostileReorder(benchmark::State& state) {
+  const std::vector<std::u16string> messages = Messages(state.range(0));
+  double longest = 0, total = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    RoundTimers timers;
+    BoardServices services;
+    services.Timers = &timers;
+    auto board = std::make_unique<TfmPictavo>(bench::BoardEngine(), services);
+    board->BoardKey = u"#room";
+    std::vector<std::u16string> posted;
+    board->Poster.PostToChannel = [&](std::u16string_view, std::u16string_view text) { posted.emplace_back(text); };
+    board->ApplyPaintMessage(WrapPaintCommand(EncodeCommand(hostile::ZigZagStroke(20, 4))));
+    while (board->ReceivingPending()) timers.Round();
+    TShiftState left;
+    left.Left = true;
+    board->sSBPen.SetDown(true);
+    board->DrawToolMouseClick(&board->sSBPen);
+    board->iDrawAreaMouseDown(TMouseButton::mbLeft, left, 10, 10);
+    board->iDrawAreaMouseMove(left, 200, 150);
+    board->iDrawAreaMouseMove(left, 400, 90);
+    board->iDrawAreaMouseUp(TMouseButton::mbLeft, {}, 400, 90);
+    state.ResumeTiming();
+    const auto timed = [&](auto&& call) {
+      const Clock::time_point start = Clock::now();
+      call();
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      longest = std::max(longest, ms), total += ms;
+    };
+    for (const std::u16string& m : messages) timed([&] { board->ApplyPaintMessage(m); });
+    while (board->ReceivingPending()) timed([&] { timers.Round(); });
+    for (const std::u16string& text : posted) timed([&] { board->OwnPaintMessageEchoed(text); });
+    state.PauseTiming();
+    board.reset();
+    state.ResumeTiming();
+  }
+  state.SetLabel(std::string(Label(state.range(0))) + " lands before an own stroke");
+  state.counters["longest call ms"] = longest;
+  state.counters["total ms"] = total / double(state.iterations());
+}
+BENCHMARK(HostileReorder)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
