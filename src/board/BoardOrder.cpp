@@ -66,17 +66,23 @@ void TfmPictavo::OwnPaintMessageEchoed(std::u16string_view text) {
 void TfmPictavo::ApplyRelayMessage(std::u16string_view text) {
   const std::optional<std::u16string_view> payload = PaintPayload(text);
   if (payload && payload->substr(0, payload->find(u'\t')) == kResyncElement) {
-    // A blank board: white picture, empty layers, nothing to redo, nothing to undo.
-    TPaintHistory::TState blank;
-    blank.Picture.SetSize(Picture().Width(), Picture().Height(), clWhite32);
-    // The layers, not yet made, as a new history's.
-    for (TBitmap32& layer : blank.Layers) layer.DrawMode = TDrawMode::dmBlend;
-    // What still waits was received before the history that replaces it.
-    FinishReceived();
-    History->RestoreState(blank);
     agreedOrder_.Reset();
     sOutOfStepSign.Visible = false;
-    iDrawArea.Changed();
+    // What still waits was received before the history that replaces it: the board turns
+    // blank after it, in the queue's order.
+    const auto blank = [this] {
+      // A blank board: white picture, empty layers, nothing to redo, nothing to undo.
+      TPaintHistory::TState state;
+      state.Picture.SetSize(Picture().Width(), Picture().Height(), clWhite32);
+      // The layers, not yet made, as a new history's.
+      for (TBitmap32& layer : state.Layers) layer.DrawMode = TDrawMode::dmBlend;
+      History->RestoreState(state);
+      iDrawArea.Changed();
+    };
+    if (ReceivingPending())
+      ReceivedQueue().Defer(0, blank);
+    else
+      blank();
   }
   agreedOrder_.LosePosition();
   ApplyPaintMessage(text);

@@ -68,7 +68,7 @@ class TReceiveQueue {
   // behind everything when it does not. Then works for one slice.
   void ReceiveBefore(std::u16string_view text, std::uint64_t own);
   // Queues an own operation behind what waits: apply runs as one step when its turn
-  // comes. Its id names it to ReceiveBefore and Drop.
+  // comes. Its id names it to ReceiveBefore and Drop (0: a step nothing names).
   void Defer(std::uint64_t own, std::function<void()> apply);
   // Takes a waiting own operation out without applying it; false when it no longer waits.
   // One whose commands are being applied is taken out too: what it drew is the board's

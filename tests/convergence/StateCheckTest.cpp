@@ -4,6 +4,7 @@
 
 #include "board/AgreedOrder.h"
 #include "support/BoardGestures.h"
+#include "support/HostileTranscript.h"
 #include "support/ImageCompare.h"
 
 namespace {
@@ -122,29 +123,42 @@ TEST_F(StateCheck, ABoardThatLostItsStepNoticesAtTheNextMessage) {
 }
 
 TEST_F(StateCheck, TheRelayBotsResyncMakesTheBoardBlankFirstAndInStepAgain) {
-  auto alice = Sender();
-  auto bob = NewBoard(u"#room"), older = NewBoard(u"#room");
-  Drag(*alice, {{10, 20}, {300, 200}});
-  alice->OwnPaintMessageEchoed(sent.back());
-  Drag(*alice, {{10, 200}, {300, 20}});
-  alice->OwnPaintMessageEchoed(sent.back());
-  // bob lost the first message, and drew something of his own meanwhile.
-  bob->ApplyPaintMessage(WrapPaintCommand(u"PFF00000005ТАРА"));
-  bob->ApplyPaintMessage(sent[1]);
-  ASSERT_TRUE(bob->OutOfStep());
-  EXPECT_TRUE(bob->TakeResyncRequest());
-  EXPECT_FALSE(bob->TakeResyncRequest()) << "asked once";
-  // The history as the bot sends it, the re-sync element first.
-  const std::u16string resync = WrapPaintCommand(std::u16string(kResyncElement) + u"\t" + posts[0] + u"\t" + posts[1]);
-  for (TfmPictavo* b : {bob.get(), older.get()}) b->ApplyPaintMessage(WrapPaintCommand(u"PFF00000005ТАРА"));
-  bob->ApplyRelayMessage(resync);
-  older->ApplyPaintMessage(resync);  // an older copy draws the history over what it shows
-  EXPECT_FALSE(bob->OutOfStep());
-  timers.Advance(100);
-  EXPECT_FALSE(bob->sOutOfStepSign.Visible);
-  EXPECT_TRUE(SameImage(bob->ComposedPicture(), alice->ComposedPicture()));
-  EXPECT_EQ(bob->UndoCount(), alice->UndoCount());
-  EXPECT_EQ(older->UndoCount(), alice->UndoCount() + 1);
+  // At once, or while someone else's long stroke still waits: the board turns blank after
+  // it, and the call that brings the history applies none of that work.
+  const std::u16string longStroke = WrapPaintCommand(EncodeCommand(hostile::ZigZagStroke(60, 40)));
+  for (const bool waiting : {false, true}) {
+    SCOPED_TRACE(waiting ? "behind waiting work" : "at once");
+    posts.clear();
+    sent.clear();
+    auto alice = Sender();
+    auto bob = NewBoard(u"#room"), older = NewBoard(u"#room");
+    if (waiting) bob->ReceiveSlice.SliceMs = 0;
+    Drag(*alice, {{10, 20}, {300, 200}});
+    alice->OwnPaintMessageEchoed(sent.back());
+    Drag(*alice, {{10, 200}, {300, 20}});
+    alice->OwnPaintMessageEchoed(sent.back());
+    // bob lost the first message, and drew something of his own meanwhile.
+    bob->ApplyPaintMessage(WrapPaintCommand(u"PFF00000005ТАРА"));
+    bob->ApplyPaintMessage(sent[1]);
+    ASSERT_TRUE(bob->OutOfStep());
+    EXPECT_TRUE(bob->TakeResyncRequest());
+    EXPECT_FALSE(bob->TakeResyncRequest()) << "asked once";
+    // The history as the bot sends it, the re-sync element first.
+    const std::u16string resync =
+        WrapPaintCommand(std::u16string(kResyncElement) + u"\t" + posts[0] + u"\t" + posts[1]);
+    for (TfmPictavo* b : {bob.get(), older.get()}) b->ApplyPaintMessage(WrapPaintCommand(u"PFF00000005ТАРА"));
+    if (waiting) bob->ApplyPaintMessage(longStroke);
+    bob->ApplyRelayMessage(resync);
+    EXPECT_EQ(bob->ReceivingPending(), waiting);
+    while (bob->ReceivingPending()) timers.Advance(1);
+    older->ApplyPaintMessage(resync);  // an older copy draws the history over what it shows
+    EXPECT_FALSE(bob->OutOfStep());
+    timers.Advance(100);
+    EXPECT_FALSE(bob->sOutOfStepSign.Visible);
+    EXPECT_TRUE(SameImage(bob->ComposedPicture(), alice->ComposedPicture()));
+    EXPECT_EQ(bob->UndoCount(), alice->UndoCount());
+    EXPECT_EQ(older->UndoCount(), alice->UndoCount() + 1);
+  }
   EXPECT_TRUE(errors.empty());
 }
 
