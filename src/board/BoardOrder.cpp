@@ -29,7 +29,11 @@ TAgreedOrder::TBoardLink TfmPictavo::AgreedOrderLink() {
           [this](std::uint64_t own) { DropWaitingOwn(own); },
           [this](std::uint64_t own) { return OwnWaits(own); },
           [this] { return ++lastOwn_; },
-          [this] { iDrawArea.Freeze(); },
+          [this] {
+            if (iDrawArea.Frozen()) return;
+            UpdateTimerTimer();
+            iDrawArea.Freeze();
+          },
           [this](std::vector<TAgreedOrder::TReplay> replay) { Replay(std::move(replay)); }};
 }
 

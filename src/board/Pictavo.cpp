@@ -294,7 +294,9 @@ std::int32_t TfmPictavo::CurrentShape() const {
 }
 
 void TfmPictavo::UpdateTimerTimer() {
-  History->UpdateTimerTimer(sSBUndo.Enabled, sSBRedo.Enabled);
+  // While a re-order is applied again under the frozen picture the history is somewhere
+  // in between: the buttons stay as they were for the picture shown.
+  if (!iDrawArea.Frozen()) History->UpdateTimerTimer(sSBUndo.Enabled, sSBRedo.Enabled);
   // An own drawing that waits behind received work is as good as committed: an undo made
   // now is queued behind it and takes it back.
   if (!waitingDrawings_.empty()) sSBUndo.Enabled = true;

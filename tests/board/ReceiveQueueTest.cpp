@@ -213,6 +213,8 @@ TEST_F(ReceiveQueue, WorkLandingBeforeAppliedOwnOperationsIsAppliedInSlicesUnder
     ReceiveAll(reference, own);
 
     const TBitmap32 shown = board->ComposedPicture();
+    board->UpdateTimerTimer();
+    const bool canUndo = board->sSBUndo.Enabled, canRedo = board->sSBRedo.Enabled;
     board->iDrawArea.TakeChangedArea();
     ReceiveAll(*board, messages);
     EXPECT_TRUE(board->ReceivingPending());
@@ -220,8 +222,13 @@ TEST_F(ReceiveQueue, WorkLandingBeforeAppliedOwnOperationsIsAppliedInSlicesUnder
     TRect reported = board->iDrawArea.TakeChangedArea();
     int events = 0;
     for (; board->ReceivingPending() && events < 1'000'000; ++events) {
-      if (board->iDrawArea.Frozen() && events % 50 == 0)
+      if (board->iDrawArea.Frozen() && events % 50 == 0) {
         ASSERT_TRUE(SameImage(board->ComposedPicture(), shown)) << "after " << events << " events";
+        // The buttons stay as they were for the picture shown.
+        board->UpdateTimerTimer();
+        EXPECT_EQ(board->sSBUndo.Enabled, canUndo);
+        EXPECT_EQ(board->sSBRedo.Enabled, canRedo);
+      }
       const std::int32_t before = board->UndoCount();
       timers.Advance(1);
       EXPECT_LE(std::abs(board->UndoCount() - before), 1);

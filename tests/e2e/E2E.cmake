@@ -53,7 +53,7 @@ pictavo_e2e(no_main_window Pictavo --main-class TfOtherClient)
 pictavo_e2e(demo Pictavo --screenshot ${CMAKE_CURRENT_BINARY_DIR}/demo.png)
 
 # Boards: routing of received drawings, docking, tabs.
-foreach(scenario board_channel board_private board_relay board_splitter every_command reload catch_up
+foreach(scenario board_channel board_private board_relay board_splitter every_command reload catch_up board_reorder
                 float_control)
   pictavo_e2e(${scenario} Pictavo)
 endforeach()

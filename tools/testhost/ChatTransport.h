@@ -35,6 +35,9 @@ class ChatTransport {
   // Hands what arrived to the host, in order; called from the message loop, between
   // messages, never from inside a window procedure.
   virtual void Poll(ChatSink& sink) = 0;
+  // Keeps the echoes of the own posts back until released, as a slow server would: false
+  // when the transport cannot.
+  virtual bool HoldEchoes(bool /*hold*/) { return false; }
 };
 
 // Scripts play the other participants; the own channel posts come back at once as

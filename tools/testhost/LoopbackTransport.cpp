@@ -26,8 +26,13 @@ class LoopbackTransport : public ChatTransport {
     client_.AddLine(L"&" + user, L"<" + own + L"> " + text);
   }
 
+  bool HoldEchoes(bool hold) override {
+    held_ = hold;
+    return true;
+  }
+
   void Poll(ChatSink& sink) override {
-    while (!echoes_.empty()) {
+    while (!held_ && !echoes_.empty()) {
       Echo echo = std::move(echoes_.front());
       echoes_.pop_front();
       sink.ChannelMessage(
@@ -42,6 +47,7 @@ class LoopbackTransport : public ChatTransport {
   };
   ChatClient& client_;
   std::deque<Echo> echoes_;
+  bool held_ = false;
 };
 
 }  // namespace

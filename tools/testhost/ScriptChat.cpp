@@ -102,6 +102,11 @@ void Script::DefineChatCommands() {
              each ? ", the loop run after each" : "");
     Log().Add(note);
   };
+  // hold-echoes on|off: the own posts' echoes wait (a slow server), or come with the next
+  // turn of the message loop.
+  c["hold-echoes"] = [this](Args& a) {
+    if (!transport_.HoldEchoes(a.Has(1, "on"))) throw ScriptError("hold-echoes: this transport cannot hold echoes");
+  };
   // private-msg SENDER ADDRESS TEXT [kind N]: the conversation's tab opens in the background.
   c["private-msg"] = [this](Args& a) {
     std::wstring sender = a.Text(1), address = a.Text(2), text = a.Text(3);
