@@ -121,6 +121,7 @@ bool TAgreedOrder::Received(std::u16string_view text) {
     return false;
   }
   Rebuild(text);
+  link_.Continue();
   return true;
 }
 
@@ -167,6 +168,7 @@ bool TAgreedOrder::Echoed(std::u16string_view text) {
     }
   }
   if (unconfirmed_.empty()) Forget();
+  if (lostApplied) link_.Continue();
   return lostApplied;
 }
 
@@ -224,9 +226,11 @@ void TAgreedOrder::Rebuild(std::u16string_view arriving) {
 
 void TAgreedOrder::InsertBefore(std::u16string_view arriving) {
   Check(start_, arriving, false);
-  link_.ApplyBefore(arriving, *unconfirmed_.front().Own);
+  // Counted first: the queue may reach the first own post within this call and take the
+  // checkpoint at start_.
   Count(start_, arriving);
   Recount();
+  link_.ApplyBefore(arriving, *unconfirmed_.front().Own);
 }
 
 void TAgreedOrder::Recount() {

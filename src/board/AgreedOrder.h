@@ -62,8 +62,11 @@ class TAgreedOrder {
     std::function<std::uint64_t()> NewOwn;
     // The board keeps showing what it shows now until the replayed work is applied.
     std::function<void()> Freeze;
-    // Queues the messages to apply again in front of everything that waits.
+    // Queues the messages to apply again in front of everything that waits; nothing is
+    // applied before Continue.
     std::function<void(std::vector<TReplay> replay)> Replay;
+    // Works on what waits for one slice (without timers: all of it).
+    std::function<void()> Continue;
   };
   // Own posts waiting for their echo at most; past that the board keeps what it shows.
   static constexpr std::size_t kMaxUnconfirmed = 32;
@@ -125,7 +128,9 @@ class TAgreedOrder {
   };
   // Back to the checkpoint; the confirmed posts and arriving (when not empty) queued to be
   // applied again, then the unconfirmed posts applied since the checkpoint, in front of
-  // what waits: afterwards every unconfirmed post waits in the queue (no checkpoint).
+  // what waits: afterwards every unconfirmed post waits in the queue (no checkpoint). The
+  // caller continues the queue once its own state is settled: the queue reaching an own
+  // post takes the checkpoint (OwnReached).
   void Rebuild(std::u16string_view arriving);
   // The first unconfirmed post that still waits in the queue, or the end.
   std::deque<TPost>::iterator FirstWaiting();

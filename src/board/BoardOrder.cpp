@@ -34,7 +34,8 @@ TAgreedOrder::TBoardLink TfmPictavo::AgreedOrderLink() {
             UpdateTimerTimer();
             iDrawArea.Freeze();
           },
-          [this](std::vector<TAgreedOrder::TReplay> replay) { Replay(std::move(replay)); }};
+          [this](std::vector<TAgreedOrder::TReplay> replay) { Replay(std::move(replay)); },
+          [this] { ReceivedQueue().Continue(); }};
 }
 
 void TfmPictavo::Replay(std::vector<TAgreedOrder::TReplay> replay) {

@@ -57,8 +57,7 @@ void TReceiveQueue::Insert(std::deque<TEntry>::iterator at, std::u16string_view 
   if (!PaintPayload(text)) return;
   messages_.insert(at, TEntry{std::u16string(text), {}, 0});
   waitingChars_ += text.size();
-  TSlice slice(limits_, timer_ == nullptr || waitingChars_ > limits_.MaxWaitingChars);
-  Work(slice);
+  Continue();
 }
 
 void TReceiveQueue::Defer(std::uint64_t own, std::function<void()> apply) {
@@ -87,6 +86,10 @@ void TReceiveQueue::Rewind(std::vector<TWork> front) {
   Reopen();
   for (const TWork& w : front) waitingChars_ += w.Text.size();
   messages_.insert(messages_.begin(), std::make_move_iterator(front.begin()), std::make_move_iterator(front.end()));
+  if (!working_) SyncTimer();
+}
+
+void TReceiveQueue::Continue() {
   TSlice slice(limits_, timer_ == nullptr || waitingChars_ > limits_.MaxWaitingChars);
   Work(slice);
 }

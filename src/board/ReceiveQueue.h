@@ -77,9 +77,12 @@ class TReceiveQueue {
   // Own operation `own` waits and none of it is applied yet.
   bool Waits(std::uint64_t own) const;
   // The board went back to an earlier state: a message partly applied starts over when its
-  // turn comes again, and `front` goes before everything that waits. Then works for one
-  // slice.
+  // turn comes again, and `front` goes before everything that waits. Nothing is applied
+  // until the next slice (Continue or the timer).
   void Rewind(std::vector<TWork> front);
+  // Works on the queue for one slice (without timers, or past the waiting limit: until
+  // nothing waits).
+  void Continue();
   // Applies everything that waits, now.
   void Finish();
   bool Pending() const { return !messages_.empty(); }
