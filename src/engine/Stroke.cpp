@@ -120,7 +120,7 @@ class TStepWalk {
   std::int64_t dq_ = 0, dr_ = 0;  // minor x 255 = dq x steps + dr
 };
 
-// Zero bytes before each row of a whole-pen white pen's alphas: a row's chunks may begin
+// Whether every pixel of the pen with alpha above 0 is white.
 bool IsWhitePen(const TBitmap32& pen) {
   for (std::int32_t y = 0; y < pen.Height(); ++y)
     for (TColor32 c : pen.Row(y))
@@ -186,13 +186,13 @@ void WhiteRow(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::ui
   for (; b < bytes; ++b) m[b] = static_cast<std::uint8_t>(m[b] + Div255((255u - m[b]) * Div255(g * a[b])));
 }
 
-// The same as BlendPen for a white pen: alpha[] holds each pen pixel's alpha in its blue,
+// The same as BlendPen for a white pen: alpha holds each pen pixel's alpha in its blue,
 // green and red bytes and 0 in its alpha byte, so the mask's alpha stays; its rows are
 // `stride` bytes apart, each padded with at least 12 zero bytes after the pen, and
 // rowInk[] gives each pen row's inked columns. A row blends only its inked columns; a
 // blend at weight 0 leaves a byte as it is, so a row's last chunk may run past them onto
 // the mask pixels after it.
-void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std::size_t stride,
+void BlendWhitePen(TBitmap32& mask, const std::uint8_t* alpha, std::size_t stride,
                    const std::vector<TSweepPen::TSpan>& rowInk, const TRect& ink, std::int32_t left, std::int32_t top,
                    std::uint32_t g, bool sse2) {
   const TRect area = Intersect({left + ink.Left, top + ink.Top, left + ink.Right, top + ink.Bottom}, mask.BoundsRect());
@@ -208,10 +208,51 @@ void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std:
     // did not cut the row on the right) and lie in the mask's pixels.
     const bool wide = to == left + span.Hi && at + padded <= maskBytes;
     WhiteRow(reinterpret_cast<std::uint8_t*>(mask.Row(y).data() + from),
-             alpha.data() + std::size_t(y - top) * stride + std::size_t(from - left) * 4, wide ? padded : bytes, g,
-             sse2);
+             alpha + std::size_t(y - top) * stride + std::size_t(from - left) * 4, wide ? padded : bytes, g, sse2);
   }
 }
+
+#if PICTAVO_HAVE_SSE2
+// Eight mask bytes (16-bit lanes) blended with white at weights g x a / 255.
+PICTAVO_SSE2 inline __m128i WhitenLanes(__m128i m, __m128i a, __m128i g16) {
+  const __m128i w = Div255Lanes(_mm_mullo_epi16(a, g16));
+  return _mm_add_epi16(m, Div255Lanes(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), m), w)));
+}
+
+// Rows of one step of a whole-pen white pen, mask row j from mask + j x maskStride: the
+// chunks of rows[j] blended with the near pen's alphas at gNear and then, with Two, the
+// far pen's at gFar (each pen's row j, from its own pointer). A byte's blends stay in the
+// order the two-pass way makes them, so the bytes are the same.
+template <bool Two>
+PICTAVO_SSE2 void WhiteStepRows(std::uint8_t* mask, std::size_t maskStride, const TSweepPen::TChunkRow* rows,
+                                std::int32_t first, std::int32_t last, const std::uint8_t* nearAlpha,
+                                const std::uint8_t* farAlpha, std::size_t alphaStride, std::uint32_t gNear,
+                                std::uint32_t gFar) {
+  const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi8(-1);
+  const __m128i gn = _mm_set1_epi16(static_cast<short>(gNear)), gf = _mm_set1_epi16(static_cast<short>(gFar));
+  for (std::int32_t j = first; j < last; ++j) {
+    const TSweepPen::TChunkRow row = rows[j];
+    const std::size_t at = std::size_t(row.Lo) * 4;
+    std::uint8_t* m = mask + std::size_t(j) * maskStride + at;
+    const std::uint8_t* an = nearAlpha + std::size_t(j) * alphaStride + at;
+    const std::uint8_t* af = farAlpha + std::size_t(j) * alphaStride + at;
+    for (std::int32_t k = 0; k < row.Chunks; ++k, m += 16, an += 16, af += 16) {
+      const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
+      // 255 is the blend's fixed point: an opaque chunk stays as it is.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(mv, all)) == 0xFFFF) continue;
+      const __m128i nv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(an));
+      __m128i lo = WhitenLanes(_mm_unpacklo_epi8(mv, zero), _mm_unpacklo_epi8(nv, zero), gn);
+      __m128i hi = WhitenLanes(_mm_unpackhi_epi8(mv, zero), _mm_unpackhi_epi8(nv, zero), gn);
+      if (Two) {
+        const __m128i fv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(af));
+        lo = WhitenLanes(lo, _mm_unpacklo_epi8(fv, zero), gf);
+        hi = WhitenLanes(hi, _mm_unpackhi_epi8(fv, zero), gf);
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(m), _mm_packus_epi16(lo, hi));
+    }
+  }
+}
+#endif
 
 // A channel of a mask pixel blended with white at weight w. 255 is its fixed point: an
 // opaque channel stays opaque whatever else is blended onto it.
@@ -284,15 +325,30 @@ TSweepPen::TSweepPen(const TBitmap32& pen)
   };
   rowInk_.assign(std::size_t(h), {});
   if (!perPixel_) {
-    // A chunk begun anywhere in a row's ink ends within the row's padding.
-    rowStride_ = ((std::size_t(w) * 4 + 15) & ~std::size_t(15)) + 16;
-    rowAlpha_.assign(rowStride_ * std::size_t(h), 0);
+    // A chunk begun anywhere in a row's ink, or a column before it, ends within the row's
+    // padding.
+    rowStride_ = 16 + ((std::size_t(w) * 4 + 15) & ~std::size_t(15)) + 16;
+    rowAlpha_.assign(rowStride_ * std::size_t(h + 2), 0);
     for (std::int32_t y = 0; y < h; ++y)
       for (std::int32_t x = 0; x < w; ++x) {
-        std::uint8_t* to = rowAlpha_.data() + std::size_t(y) * rowStride_ + std::size_t(x) * 4;
+        std::uint8_t* to = rowAlpha_.data() + std::size_t(y + 1) * rowStride_ + 16 + std::size_t(x) * 4;
         to[0] = to[1] = to[2] = AlphaComponent(pen.Pixel(x, y));
         if (to[0] != 0) widen(rowInk_[std::size_t(y)], x);
       }
+    auto chunks = [](TSpan s) { return s.Lo >= s.Hi ? TChunkRow{} : TChunkRow{s.Lo, ((s.Hi - s.Lo) * 4 + 15) / 16}; };
+    auto either = [](TSpan s, TSpan t) {
+      if (s.Lo >= s.Hi) return t;
+      if (t.Lo >= t.Hi) return s;
+      return TSpan{std::min(s.Lo, t.Lo), std::max(s.Hi, t.Hi)};
+    };
+    for (std::int32_t y = 0; y <= h; ++y) {
+      const TSpan here = y < h ? rowInk_[std::size_t(y)] : TSpan{},
+                  above = y > 0 ? rowInk_[std::size_t(y - 1)] : TSpan{};
+      chunksDown_.push_back(chunks(either(here, above)));
+      if (y == h) break;
+      chunksAlone_.push_back(chunks(here));
+      chunksAcross_.push_back(chunks(here.Lo >= here.Hi ? here : TSpan{here.Lo, here.Hi + 1}));
+    }
     return;
   }
   alpha_.resize(std::size_t(w) * h);
@@ -333,17 +389,21 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows) con
   TRect recent;
   constexpr std::int64_t kStepsPerRecord = 8;
   const bool sse2 = UseSse2();
-  auto blend = [&](TPoint at, std::uint32_t g) {
+  auto mark = [&](TPoint at, std::uint32_t g) {
     if (g == 0) return;
     const std::int32_t left = at.X - ox, top = at.Y - oy;
-    if (white_)
-      BlendWhitePen(mask, rowAlpha_, rowStride_, rowInk_, ink_, left, top, g, sse2);
-    else
-      BlendPen(mask, pen_, ink_, left, top, g);
     const TRect r =
         Intersect({left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom}, mask.BoundsRect());
     touched = Union(touched, r);
     recent = Union(recent, r);
+  };
+  auto blend = [&](TPoint at, std::uint32_t g) {
+    if (g == 0) return;
+    const std::int32_t left = at.X - ox, top = at.Y - oy;
+    if (white_)
+      BlendWhitePen(mask, AlphaRow(0), rowStride_, rowInk_, ink_, left, top, g, sse2);
+    else
+      BlendPen(mask, pen_, ink_, left, top, g);
   };
   const std::int64_t dx = std::int64_t(b.X) - a.X, dy = std::int64_t(b.Y) - a.Y;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -354,11 +414,59 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows) con
     const TPoint near =
         xMajor ? TPoint{static_cast<std::int32_t>(a.X + sx * i), static_cast<std::int32_t>(a.Y + sy * minor)}
                : TPoint{static_cast<std::int32_t>(a.X + sx * minor), static_cast<std::int32_t>(a.Y + sy * i)};
-    blend(near, walk.Near());
-    blend(xMajor ? TPoint{near.X, near.Y + sy} : TPoint{near.X + sx, near.Y}, walk.Far());
+    const TPoint far = xMajor ? TPoint{0, sy} : TPoint{sx, 0};
+    const TPoint farAt{near.X + far.X, near.Y + far.Y};
+    if (!white_ || !sse2 || !BlendWhiteStep(mask, near.X - ox, near.Y - oy, far, walk.Near(), walk.Far())) {
+      blend(near, walk.Near());
+      blend(farAt, walk.Far());
+    }
+    mark(near, walk.Near());
+    mark(farAt, walk.Far());
     if (rows && (i % kStepsPerRecord == kStepsPerRecord - 1 || i == steps)) rows->Add(recent), recent = {};
   }
   return touched;
+}
+
+bool TSweepPen::BlendWhiteStep(TBitmap32& mask, std::int32_t left, std::int32_t top, TPoint far, std::uint32_t gNear,
+                               std::uint32_t gFar) const {
+#if PICTAVO_HAVE_SSE2
+  if (gNear == 0 && gFar == 0) return true;
+  // Both pens' ink, and the last chunk's bytes past it (up to 3 pixels), on the mask.
+  const TRect nearInk{left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom};
+  const TRect both =
+      Union(nearInk, {nearInk.Left + far.X, nearInk.Top + far.Y, nearInk.Right + far.X, nearInk.Bottom + far.Y});
+  const std::int32_t mw = mask.Width();
+  if (both.Left < 0 || both.Top < 0 || both.Right > mw || both.Bottom > mask.Height() ||
+      std::size_t(both.Bottom - 1) * std::size_t(mw) + std::size_t(both.Right) + 3 >
+          std::size_t(mw) * std::size_t(mask.Height()))
+    return false;
+  const std::size_t maskStride = std::size_t(mw) * 4;
+  auto at = [&](std::int32_t x, std::int32_t y) {
+    return reinterpret_cast<std::uint8_t*>(mask.Bits()) + std::size_t(y) * maskStride + std::size_t(x) * 4;
+  };
+  if (gFar == 0 || gNear == 0) {
+    const std::int32_t x = gNear != 0 ? left : left + far.X, y = gNear != 0 ? top : top + far.Y;
+    WhiteStepRows<false>(at(x, y), maskStride, chunksAlone_.data(), ink_.Top, ink_.Bottom, AlphaRow(0), nullptr,
+                         rowStride_, gNear != 0 ? gNear : gFar, 0);
+    return true;
+  }
+  if (far.X == 0) {
+    // One row further down (far.Y 1) or up (-1): mask row j of the pass holds pen row j of
+    // the lower pen and j - 1 of the upper.
+    const std::int32_t y = far.Y > 0 ? top : top - 1;
+    WhiteStepRows<true>(at(left, y), maskStride, chunksDown_.data(), ink_.Top, ink_.Bottom + 1,
+                        AlphaRow(far.Y > 0 ? 0 : -1), AlphaRow(far.Y > 0 ? -1 : 0), rowStride_, gNear, gFar);
+    return true;
+  }
+  // One column further right (far.X 1) or left (-1), likewise.
+  const std::int32_t x = far.X > 0 ? left : left - 1;
+  WhiteStepRows<true>(at(x, top), maskStride, chunksAcross_.data(), ink_.Top, ink_.Bottom,
+                      AlphaRow(0) - (far.X > 0 ? 0 : 4), AlphaRow(0) - (far.X > 0 ? 4 : 0), rowStride_, gNear, gFar);
+  return true;
+#else
+  (void)mask, (void)left, (void)top, (void)far, (void)gNear, (void)gFar;
+  return false;
+#endif
 }
 
 TRect TSweepPen::SweepWhite(TBitmap32& mask, TPoint a, TPoint b, std::int32_t from, std::int32_t count,

@@ -41,6 +41,9 @@ class TSweepPen {
   struct TSpan {
     std::int32_t Lo = 0, Hi = 0;  // [Lo, Hi)
   };
+  struct TChunkRow {
+    std::int32_t Lo = 0, Chunks = 0;
+  };
   struct TStep {
     std::int32_t Minor = 0;          // minor coordinate of the step's nearest pixel
     std::uint8_t Near = 0, Far = 0;  // gamma weights of the nearest pixel and its neighbour
@@ -49,6 +52,15 @@ class TSweepPen {
  private:
   TRect SweepWhite(TBitmap32& mask, TPoint a, TPoint b, std::int32_t from, std::int32_t count, std::int32_t& next,
                    TRowSpans* rows) const;
+  // One step of a whole-pen white pen: the pen at (left, top) at weight gNear, then at
+  // (left, top) + far at weight gFar, in one pass over the mask rows both cover. Only
+  // where both lie wholly on the mask and the SSE2 kernels run; false leaves the mask as
+  // it was.
+  bool BlendWhiteStep(TBitmap32& mask, std::int32_t left, std::int32_t top, TPoint far, std::uint32_t gNear,
+                      std::uint32_t gFar) const;
+  // A whole-pen white pen's alphas of pen row y (-1 and the pen's height are zero rows),
+  // at column 0; each row has 16 zero bytes before it and at least 16 after.
+  const std::uint8_t* AlphaRow(std::int32_t y) const { return rowAlpha_.data() + std::size_t(y + 1) * rowStride_ + 16; }
 
   // White pens up to this inked width and height blend the whole pen at each step, as
   // rows of bytes: for them that is the cheaper way. Wider ones sweep pixel by pixel,
@@ -60,11 +72,16 @@ class TSweepPen {
   bool white_;                          // every such pixel white
   bool perPixel_;                       // white and wider than kWholePenLimit: SweepWhite
   std::vector<std::uint8_t> rowAlpha_;  // whole-pen white pens: alpha in the colour bytes, 0 in alpha
-  std::size_t rowStride_ = 0;           // rowAlpha_'s row length: whole 16-byte chunks, then 16 zero bytes
-  std::vector<std::uint8_t> alpha_;     // per-pixel pens: each pixel's alpha, rows top to bottom
-  std::vector<TSpan> columnInk_;        // per-pixel pens: per pen column, the rows with alpha above 0
-  std::vector<TSpan> rowInk_;           // white pens: per pen row, the columns with alpha above 0
-  mutable std::vector<TStep> steps_;    // scratch of one segment
+  std::size_t rowStride_ = 0;           // rowAlpha_'s row length: 16 zero bytes, whole 16-byte chunks, 16 zero bytes
+  // Whole-pen white pens, per mask row of a step: the first pen column and the 16-byte
+  // chunks that cover the ink of the pen alone (one row a pen row), of the pen and
+  // itself one row further (pen rows and one more), of the pen and itself one column
+  // further (one row a pen row).
+  std::vector<TChunkRow> chunksAlone_, chunksDown_, chunksAcross_;
+  std::vector<std::uint8_t> alpha_;   // per-pixel pens: each pixel's alpha, rows top to bottom
+  std::vector<TSpan> columnInk_;      // per-pixel pens: per pen column, the rows with alpha above 0
+  std::vector<TSpan> rowInk_;         // white pens: per pen row, the columns with alpha above 0
+  mutable std::vector<TStep> steps_;  // scratch of one segment
 };
 
 // The segments a DrawPolyLine call draws: [first, count) of n - 1 segments for n >= 2

@@ -1,6 +1,7 @@
 // The optimised routines against the plain ones of EngineReference, on seeded random input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -425,6 +426,41 @@ TEST_P(Differential, SweepRecordsWhatItChanges) {
         ASSERT_TRUE(mask.Pixel(x, y) == before.Pixel(x, y) || in[std::size_t(y) * w + x])
             << "run " << run << ": pen " << pen.Width() << ", (" << x << ", " << y << ") changed, not recorded";
   }
+}
+
+// Whole strokes as a board sweeps them, one prepared pen over many segments in every
+// direction, with the pen tips of every size blended whole and white pens of any shape
+// beside them; the points mostly keep the pen on the mask, some stop at its edges (the
+// last column and row included) and some run off it.
+TEST_P(Differential, StrokeEveryWholePenSize) {
+  std::mt19937 rng(6);
+  const TdmCommonGraphics engine;
+  for (int size = 1; size <= 17; ++size)
+    for (int run = 0; run < 6; ++run) {
+      TMyBitmap32 pen;
+      engine.SetPen(pen, size);
+      if (run % 3 == 1) static_cast<TBitmap32&>(pen) = RandomPen(rng, true, size);
+      const int w = Between(rng, pen.Width() + 2, 80), h = Between(rng, pen.Height() + 2, 60);
+      TBitmap32 fast = RandomBitmap(rng, w, h, run % 2 == 0);
+      if (run % 3 == 2) fast.FillRect(RandomRect(rng, w, h), clWhite32);
+      TBitmap32 plain = fast;
+      // Centres that keep the pen on the mask, or any.
+      const bool keep = run % 4 != 3;
+      const int x0 = keep ? pen.Width() / 2 : -8, x1 = keep ? w - pen.Width() + pen.Width() / 2 : w + 8;
+      const int y0 = keep ? pen.Height() / 2 : -8, y1 = keep ? h - pen.Height() + pen.Height() / 2 : h + 8;
+      const TSweepPen sweep(pen);
+      TPoint a{Between(rng, x0, x1), Between(rng, y0, y1)};
+      for (int s = 0; s < 10; ++s) {
+        const TPoint b{std::clamp(a.X + Between(rng, -14, 14), x0, x1),
+                       std::clamp(a.Y + Between(rng, -14, 14), y0, y1)};
+        sweep.Sweep(fast, a, b);
+        reference::SweepSegment(plain, pen, a, b);
+        ASSERT_TRUE(SameImage(fast, plain))
+            << "pen " << pen.Width() << " x " << pen.Height() << ", run " << run << ", segment " << s << " from ("
+            << a.X << ", " << a.Y << ") to (" << b.X << ", " << b.Y << ") on " << w << " x " << h;
+        a = b;
+      }
+    }
 }
 
 }  // namespace
