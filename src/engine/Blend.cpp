@@ -43,14 +43,14 @@ PICTAVO_SSE2 std::int32_t BlendRunSse2(TColor32* d, const TColor32* s, std::int3
     const __m128i w16 = Div255Lanes(_mm_mullo_epi16(_mm_packs_epi32(alpha, zero), masterLanes));
     const __m128i w01 = _mm_unpacklo_epi16(w16, w16);  // w0 w0 w1 w1 w2 w2 w3 w3
     const __m128i wLo = _mm_unpacklo_epi32(w01, w01), wHi = _mm_unpackhi_epi32(w01, w01);
-    // Each channel moves up or down by |source - old| x w / 255, as BlendPixel.
-    const __m128i up = _mm_subs_epu8(src, dv), down = _mm_subs_epu8(dv, src);
-    const __m128i upLo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(up, zero), wLo));
-    const __m128i upHi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(up, zero), wHi));
-    const __m128i downLo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(down, zero), wLo));
-    const __m128i downHi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(down, zero), wHi));
-    const __m128i result =
-        _mm_subs_epu8(_mm_adds_epu8(dv, _mm_packus_epi16(upLo, upHi)), _mm_packus_epi16(downLo, downHi));
+    // Each channel moves up or down by |source - old| x w / 255, as BlendPixel. The move
+    // is at most |source - old|, so the smaller of it and the rise (or the fall) is the
+    // move where the channel rises (falls) and 0 elsewhere.
+    const __m128i up = _mm_subs_epu8(src, dv), down = _mm_subs_epu8(dv, src), apart = _mm_or_si128(up, down);
+    const __m128i moveLo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(apart, zero), wLo));
+    const __m128i moveHi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(apart, zero), wHi));
+    const __m128i move = _mm_packus_epi16(moveLo, moveHi);
+    const __m128i result = _mm_subs_epu8(_mm_adds_epu8(dv, _mm_min_epu8(move, up)), _mm_min_epu8(move, down));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), result);
   }
   return i;

@@ -61,6 +61,11 @@ class TSweepPen {
   // A whole-pen white pen's alphas of pen row y (-1 and the pen's height are zero rows),
   // at column 0; each row has 16 zero bytes before it and at least 16 after.
   const std::uint8_t* AlphaRow(std::int32_t y) const { return rowAlpha_.data() + std::size_t(y + 1) * rowStride_ + 16; }
+  // The same alphas once a pixel, as 16-bit lanes; each row has 8 zero lanes before it and
+  // at least 16 after.
+  const std::uint16_t* LaneRow(std::int32_t y) const {
+    return laneAlpha_.data() + std::size_t(y + 1) * laneStride_ + 8;
+  }
 
   // White pens up to this inked width and height blend the whole pen at each step, as
   // rows of bytes: for them that is the cheaper way. Wider ones sweep pixel by pixel,
@@ -68,11 +73,13 @@ class TSweepPen {
   static constexpr std::int32_t kWholePenLimit = 16;
 
   const TBitmap32& pen_;
-  TRect ink_;                           // pixels with alpha above 0
-  bool white_;                          // every such pixel white
-  bool perPixel_;                       // white and wider than kWholePenLimit: SweepWhite
-  std::vector<std::uint8_t> rowAlpha_;  // whole-pen white pens: alpha in the colour bytes, 0 in alpha
-  std::size_t rowStride_ = 0;           // rowAlpha_'s row length: 16 zero bytes, whole 16-byte chunks, 16 zero bytes
+  TRect ink_;                             // pixels with alpha above 0
+  bool white_;                            // every such pixel white
+  bool perPixel_;                         // white and wider than kWholePenLimit: SweepWhite
+  std::vector<std::uint8_t> rowAlpha_;    // whole-pen white pens: alpha in the colour bytes, 0 in alpha
+  std::size_t rowStride_ = 0;             // rowAlpha_'s row length: 16 zero bytes, whole 16-byte chunks, 16 zero bytes
+  std::vector<std::uint16_t> laneAlpha_;  // whole-pen white pens: alpha once a pixel, rows as rowAlpha_'s
+  std::size_t laneStride_ = 0;
   // Whole-pen white pens, per mask row of a step: the first pen column and the 16-byte
   // chunks that cover the ink of the pen alone (one row a pen row), of the pen and
   // itself one row further (pen rows and one more), of the pen and itself one column
