@@ -219,29 +219,35 @@ PICTAVO_SSE2 inline __m128i WhitenLanes(__m128i m, __m128i a, __m128i g16) {
   return _mm_add_epi16(m, Div255Lanes(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), m), w)));
 }
 
-// A pen's alphas at one step, row 0 of the pass: each pixel's alpha in its three colour
-// bytes, and once as a 16-bit lane.
-struct TStepAlpha {
-  const std::uint8_t* Bytes;
-  const std::uint16_t* Lanes;
-};
+// Four pixels' alphas (16-bit lanes, one a pixel) on each pixel's three colour lanes, 0
+// on its alpha lane: pixels 0 and 1 in lo, 2 and 3 in hi.
+PICTAVO_SSE2 inline void AlphaLanes(const std::uint16_t* l, __m128i& lo, __m128i& hi) {
+  const __m128i colours = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l));
+  const __m128i twice = _mm_unpacklo_epi16(v, v);
+  lo = _mm_and_si128(_mm_unpacklo_epi32(twice, twice), colours);
+  hi = _mm_and_si128(_mm_unpackhi_epi32(twice, twice), colours);
+}
 
-// A chunk of four mask pixels blended byte by byte with the near pen's alphas at gn
-// and, with Two, the far pen's at gf.
+// A chunk of four mask pixels blended byte by byte with the near pen's alphas (16-bit
+// lanes, one a pixel) at gn and, with Two, the far pen's at gf.
 template <bool Two>
-PICTAVO_SSE2 inline void WhiteChunk(std::uint8_t* m, const std::uint8_t* an, const std::uint8_t* af, __m128i gn,
+PICTAVO_SSE2 inline void WhiteChunk(std::uint8_t* m, const std::uint16_t* ln, const std::uint16_t* lf, __m128i gn,
                                     __m128i gf) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
   // 255 is the blend's fixed point: an opaque chunk stays as it is.
   if (_mm_movemask_epi8(_mm_cmpeq_epi8(mv, _mm_set1_epi8(-1))) == 0xFFFF) return;
-  const __m128i nv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(an));
-  __m128i lo = WhitenLanes(_mm_unpacklo_epi8(mv, zero), _mm_unpacklo_epi8(nv, zero), gn);
-  __m128i hi = WhitenLanes(_mm_unpackhi_epi8(mv, zero), _mm_unpackhi_epi8(nv, zero), gn);
+
+  __m128i nLo, nHi;
+  AlphaLanes(ln, nLo, nHi);
+  __m128i lo = WhitenLanes(_mm_unpacklo_epi8(mv, zero), nLo, gn);
+  __m128i hi = WhitenLanes(_mm_unpackhi_epi8(mv, zero), nHi, gn);
   if (Two) {
-    const __m128i fv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(af));
-    lo = WhitenLanes(lo, _mm_unpacklo_epi8(fv, zero), gf);
-    hi = WhitenLanes(hi, _mm_unpackhi_epi8(fv, zero), gf);
+    __m128i fLo, fHi;
+    AlphaLanes(lf, fLo, fHi);
+    lo = WhitenLanes(lo, fLo, gf);
+    hi = WhitenLanes(hi, fHi, gf);
   }
   _mm_storeu_si128(reinterpret_cast<__m128i*>(m), _mm_packus_epi16(lo, hi));
 }
@@ -253,48 +259,54 @@ PICTAVO_SSE2 inline __m128i SpreadGrey(__m128i v, __m128i m) {
   return _mm_or_si128(_mm_or_si128(v, _mm_slli_epi32(v, 8)), _mm_or_si128(_mm_slli_epi32(v, 16), alpha));
 }
 
+// Two chunks of four mask pixels (Pair; else the first alone) blended with the near pen's
+// alphas at gn and, with Two, the far pen's at gf. Grey pixels (their three colour bytes
+// alike, as a white pen keeps them on a grey mask) are blended as one channel, eight
+// pixels at once; others byte by byte.
+template <bool Two, bool Pair>
+PICTAVO_SSE2 inline void WhiteChunks(std::uint8_t* m, const std::uint16_t* ln, const std::uint16_t* lf, __m128i gn,
+                                     __m128i gf) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i m0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
+  const __m128i m1 = Pair ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 16)) : m0;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(m0, m1), _mm_set1_epi8(-1))) == 0xFFFF) return;
+  const __m128i colours = _mm_set1_epi32(0xFFFF);
+  const __m128i x0 = _mm_and_si128(_mm_xor_si128(m0, _mm_srli_epi32(m0, 8)), colours);
+  const __m128i x1 = Pair ? _mm_and_si128(_mm_xor_si128(m1, _mm_srli_epi32(m1, 8)), colours) : x0;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(x0, x1), zero)) != 0xFFFF) {
+    WhiteChunk<Two>(m, ln, lf, gn, gf);
+    if (Pair) WhiteChunk<Two>(m + 16, ln + 4, lf + 4, gn, gf);
+    return;
+  }
+  const __m128i low = _mm_set1_epi32(0xFF);
+  __m128i v = _mm_packs_epi32(_mm_and_si128(m0, low), _mm_and_si128(m1, low));
+  v = WhitenLanes(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ln)), gn);
+  if (Two) v = WhitenLanes(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lf)), gf);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(m), SpreadGrey(_mm_unpacklo_epi16(v, zero), m0));
+  if (Pair) _mm_storeu_si128(reinterpret_cast<__m128i*>(m + 16), SpreadGrey(_mm_unpackhi_epi16(v, zero), m1));
+}
+
 // Rows of one step of a whole-pen white pen, mask row j from mask + j x maskStride: the
-// chunks of rows[j] blended with the near pen's alphas at gNear and then, with Two, the
-// far pen's at gFar. A byte's blends stay in the order the two-pass way makes them, so
-// the bytes are the same. Two chunks of grey pixels (their three colour bytes alike, as a
-// white pen keeps them on a grey mask) are blended as one channel, eight pixels at once.
+// chunks of rows[j] blended with the near pen's alphas (16-bit lanes, row j from nearAlpha
+// + j x alphaStride) at gNear and then, with Two, the far pen's at gFar. A byte's blends
+// stay in the order the two-pass way makes them, so the bytes are the same.
 template <bool Two>
 PICTAVO_SSE2 void WhiteStepRows(std::uint8_t* mask, std::size_t maskStride, const TSweepPen::TChunkRow* rows,
-                                std::int32_t first, std::int32_t last, TStepAlpha nearAlpha, TStepAlpha farAlpha,
-                                std::size_t byteStride, std::size_t laneStride, std::uint32_t gNear,
+                                std::int32_t first, std::int32_t last, const std::uint16_t* nearAlpha,
+                                const std::uint16_t* farAlpha, std::size_t alphaStride, std::uint32_t gNear,
                                 std::uint32_t gFar) {
-  const __m128i zero = _mm_setzero_si128(), all = _mm_set1_epi8(-1);
-  const __m128i low = _mm_set1_epi32(0xFF), colours = _mm_set1_epi32(0xFFFF);
   const __m128i gn = _mm_set1_epi16(static_cast<short>(gNear)), gf = _mm_set1_epi16(static_cast<short>(gFar));
-  for (std::int32_t j = first; j < last; ++j) {
+  // The far pen's alphas lie a fixed distance from the near pen's.
+  const std::ptrdiff_t farOff = farAlpha - nearAlpha;
+  std::uint8_t* mRow = mask + std::size_t(first) * maskStride;
+  const std::uint16_t* aRow = nearAlpha + std::size_t(first) * alphaStride;
+  for (std::int32_t j = first; j < last; ++j, mRow += maskStride, aRow += alphaStride) {
     const TSweepPen::TChunkRow row = rows[j];
-    std::uint8_t* const mRow = mask + std::size_t(j) * maskStride + std::size_t(row.Lo) * 4;
-    const std::size_t bytesAt = std::size_t(j) * byteStride + std::size_t(row.Lo) * 4;
-    const std::size_t lanesAt = std::size_t(j) * laneStride + std::size_t(row.Lo);
-    for (std::int32_t k = 0; k < row.Chunks; k += 2) {
-      std::uint8_t* m = mRow + std::size_t(k) * 16;
-      const std::uint8_t* an = nearAlpha.Bytes + bytesAt + std::size_t(k) * 16;
-      const std::uint8_t* af = farAlpha.Bytes + bytesAt + std::size_t(k) * 16;
-      const std::uint16_t* ln = nearAlpha.Lanes + lanesAt + std::size_t(k) * 4;
-      const std::uint16_t* lf = farAlpha.Lanes + lanesAt + std::size_t(k) * 4;
-      const bool pair = k + 1 < row.Chunks;
-      const __m128i m0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
-      const __m128i m1 = pair ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 16)) : m0;
-      if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(m0, m1), all)) == 0xFFFF) continue;
-      // Grey: blue = green = red in each pixel.
-      const __m128i x0 = _mm_and_si128(_mm_xor_si128(m0, _mm_srli_epi32(m0, 8)), colours);
-      const __m128i x1 = _mm_and_si128(_mm_xor_si128(m1, _mm_srli_epi32(m1, 8)), colours);
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(x0, x1), zero)) != 0xFFFF) {
-        WhiteChunk<Two>(m, an, af, gn, gf);
-        if (pair) WhiteChunk<Two>(m + 16, an + 16, af + 16, gn, gf);
-        continue;
-      }
-      __m128i v = _mm_packs_epi32(_mm_and_si128(m0, low), _mm_and_si128(m1, low));
-      v = WhitenLanes(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ln)), gn);
-      if (Two) v = WhitenLanes(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lf)), gf);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(m), SpreadGrey(_mm_unpacklo_epi16(v, zero), m0));
-      if (pair) _mm_storeu_si128(reinterpret_cast<__m128i*>(m + 16), SpreadGrey(_mm_unpackhi_epi16(v, zero), m1));
-    }
+    std::uint8_t* m = mRow + std::size_t(row.Lo) * 4;
+    const std::uint16_t* a = aRow + row.Lo;
+    std::int32_t k = row.Chunks;
+    for (; k >= 2; k -= 2, m += 32, a += 8) WhiteChunks<Two, true>(m, a, a + farOff, gn, gf);
+    if (k != 0) WhiteChunks<Two, false>(m, a, a + farOff, gn, gf);
   }
 }
 #endif
@@ -492,13 +504,10 @@ bool TSweepPen::BlendWhiteStep(TBitmap32& mask, std::int32_t left, std::int32_t 
   auto at = [&](std::int32_t x, std::int32_t y) {
     return reinterpret_cast<std::uint8_t*>(mask.Bits()) + std::size_t(y) * maskStride + std::size_t(x) * 4;
   };
-  auto alpha = [&](std::int32_t row, std::int32_t column) {
-    return TStepAlpha{AlphaRow(row) + column * 4, LaneRow(row) + column};
-  };
   if (gFar == 0 || gNear == 0) {
     const std::int32_t x = gNear != 0 ? left : left + far.X, y = gNear != 0 ? top : top + far.Y;
-    WhiteStepRows<false>(at(x, y), maskStride, chunksAlone_.data(), ink_.Top, ink_.Bottom, alpha(0, 0), alpha(0, 0),
-                         rowStride_, laneStride_, gNear != 0 ? gNear : gFar, 0);
+    WhiteStepRows<false>(at(x, y), maskStride, chunksAlone_.data(), ink_.Top, ink_.Bottom, LaneRow(0), LaneRow(0),
+                         laneStride_, gNear != 0 ? gNear : gFar, 0);
     return true;
   }
   if (far.X == 0) {
@@ -506,14 +515,13 @@ bool TSweepPen::BlendWhiteStep(TBitmap32& mask, std::int32_t left, std::int32_t 
     // the lower pen and j - 1 of the upper.
     const std::int32_t y = far.Y > 0 ? top : top - 1;
     WhiteStepRows<true>(at(left, y), maskStride, chunksDown_.data(), ink_.Top, ink_.Bottom + 1,
-                        alpha(far.Y > 0 ? 0 : -1, 0), alpha(far.Y > 0 ? -1 : 0, 0), rowStride_, laneStride_, gNear,
-                        gFar);
+                        LaneRow(far.Y > 0 ? 0 : -1), LaneRow(far.Y > 0 ? -1 : 0), laneStride_, gNear, gFar);
     return true;
   }
   // One column further right (far.X 1) or left (-1), likewise.
   const std::int32_t x = far.X > 0 ? left : left - 1;
-  WhiteStepRows<true>(at(x, top), maskStride, chunksAcross_.data(), ink_.Top, ink_.Bottom, alpha(0, far.X > 0 ? 0 : -1),
-                      alpha(0, far.X > 0 ? -1 : 0), rowStride_, laneStride_, gNear, gFar);
+  WhiteStepRows<true>(at(x, top), maskStride, chunksAcross_.data(), ink_.Top, ink_.Bottom,
+                      LaneRow(0) - (far.X > 0 ? 0 : 1), LaneRow(0) - (far.X > 0 ? 1 : 0), laneStride_, gNear, gFar);
   return true;
 #else
   (void)mask, (void)left, (void)top, (void)far, (void)gNear, (void)gFar;
