@@ -33,16 +33,21 @@ PICTAVO_SSE2 std::int32_t BlendRunSse2(TColor32* d, const TColor32* s, std::int3
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i alpha = _mm_srli_epi32(sv, 24);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;  // all clear
-    if (master == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, opaque), opaque)) == 0xFFFF) {
+    const bool allOpaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, opaque), opaque)) == 0xFFFF;
+    if (master == 255 && allOpaque) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);  // all opaque: weight 255 takes the source
       continue;
     }
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
     const __m128i src = _mm_or_si128(sv, opaque);
-    // Weights per pixel, spread over its four 16-bit lanes.
-    const __m128i w16 = Div255Lanes(_mm_mullo_epi16(_mm_packs_epi32(alpha, zero), masterLanes));
-    const __m128i w01 = _mm_unpacklo_epi16(w16, w16);  // w0 w0 w1 w1 w2 w2 w3 w3
-    const __m128i wLo = _mm_unpacklo_epi32(w01, w01), wHi = _mm_unpackhi_epi32(w01, w01);
+    // Weights per pixel, spread over its four 16-bit lanes; opaque pixels weigh master
+    // (255 x master / 255).
+    __m128i wLo = masterLanes, wHi = masterLanes;
+    if (!allOpaque) {
+      const __m128i w16 = Div255Lanes(_mm_mullo_epi16(_mm_packs_epi32(alpha, zero), masterLanes));
+      const __m128i w01 = _mm_unpacklo_epi16(w16, w16);  // w0 w0 w1 w1 w2 w2 w3 w3
+      wLo = _mm_unpacklo_epi32(w01, w01), wHi = _mm_unpackhi_epi32(w01, w01);
+    }
     // Each channel moves up or down by |source - old| x w / 255, as BlendPixel. The move
     // is at most |source - old|, so the smaller of it and the rise (or the fall) is the
     // move where the channel rises (falls) and 0 elsewhere.

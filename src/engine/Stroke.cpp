@@ -435,6 +435,42 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows) con
   if (ink_.IsEmpty()) return {};
   std::int32_t next = -1;
   if (perPixel_) return SweepWhite(mask, a, b, 0, std::numeric_limits<std::int32_t>::max(), next, rows);
+  bool joined = false;
+  return SweepWhole(mask, a, b, rows, false, 0, joined);
+}
+
+TRect TSweepPen::SweepSegments(TBitmap32& mask, std::span<const TPoint> points, std::int32_t first, std::int32_t count,
+                               TRowSpans* rows) const {
+  TRect touched;
+  if (ink_.IsEmpty()) return touched;
+  const bool join = white_ && !perPixel_ && UseSse2();
+  bool skipFirst = false;
+  for (std::int32_t s = first; s < first + count; ++s) {
+    const TPoint a = points[std::size_t(s)], b = points[std::size_t(s) + 1];
+    if (!join) {
+      touched = Union(touched, Sweep(mask, a, b, rows));
+      continue;
+    }
+    // A segment's last step and the next one's first blend the pen twice at the same
+    // point (at weights 255 and the first's near weight; neither has a far blend): both
+    // in one pass.
+    std::uint32_t joinWeight = 0;
+    if (s + 1 < first + count) {
+      const TPoint c = points[std::size_t(s) + 2];
+      const std::int64_t adx = std::llabs(std::int64_t(c.X) - b.X), ady = std::llabs(std::int64_t(c.Y) - b.Y);
+      const TStepWalk walk(std::max(adx, ady), std::min(adx, ady));
+      if (walk.Far() == 0) joinWeight = walk.Near();
+    }
+    bool joined = false;
+    touched = Union(touched, SweepWhole(mask, a, b, rows, skipFirst, joinWeight, joined));
+    skipFirst = joined;
+  }
+  return touched;
+}
+
+TRect TSweepPen::SweepWhole(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows, bool skipFirst,
+                            std::uint32_t joinWeight, bool& joined) const {
+  joined = false;
   // Every pen pixel traces its own line from a to b. All those lines are parallel and
   // share their steps, so step by step the whole pen is blended at once at the step's
   // nearest pixel and at its neighbour; each pixel of every line is blended exactly as
@@ -476,25 +512,46 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows) con
                : TPoint{static_cast<std::int32_t>(a.X + sx * minor), static_cast<std::int32_t>(a.Y + sy * i)};
     const TPoint far = xMajor ? TPoint{0, sy} : TPoint{sx, 0};
     const TPoint farAt{near.X + far.X, near.Y + far.Y};
-    if (!white_ || !sse2 || !BlendWhiteStep(mask, near.X - ox, near.Y - oy, far, walk.Near(), walk.Far())) {
+    TRect blended;
+    const bool skip = i == 0 && skipFirst;
+    if (!skip && i == steps && joinWeight != 0 && walk.Far() == 0) {
+      // The next segment's first step, at the same point, in the same pass.
+      joined = true;
+      if (BlendWhiteStep(mask, near.X - ox, near.Y - oy, {0, 0}, walk.Near(), joinWeight, blended)) {
+        if (!blended.IsEmpty()) touched = Union(touched, blended), recent = Union(recent, blended);
+      } else {
+        blend(near, walk.Near());
+        blend(near, joinWeight);
+        mark(near, walk.Near());
+        mark(near, joinWeight);
+      }
+    } else if (skip) {
+      // Blended with the previous segment's last step; recorded here as well, so the
+      // rows get the rectangles they get segment by segment.
+      mark(near, walk.Near());
+    } else if (white_ && sse2 &&
+               BlendWhiteStep(mask, near.X - ox, near.Y - oy, far, walk.Near(), walk.Far(), blended)) {
+      if (!blended.IsEmpty()) touched = Union(touched, blended), recent = Union(recent, blended);
+    } else {
       blend(near, walk.Near());
       blend(farAt, walk.Far());
+      mark(near, walk.Near());
+      mark(farAt, walk.Far());
     }
-    mark(near, walk.Near());
-    mark(farAt, walk.Far());
     if (rows && (i % kStepsPerRecord == kStepsPerRecord - 1 || i == steps)) rows->Add(recent), recent = {};
   }
   return touched;
 }
 
 bool TSweepPen::BlendWhiteStep(TBitmap32& mask, std::int32_t left, std::int32_t top, TPoint far, std::uint32_t gNear,
-                               std::uint32_t gFar) const {
+                               std::uint32_t gFar, TRect& blended) const {
+  blended = {};
 #if PICTAVO_HAVE_SSE2
   if (gNear == 0 && gFar == 0) return true;
   // Both pens' ink, and the last chunk's bytes past it (up to 3 pixels), on the mask.
   const TRect nearInk{left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom};
-  const TRect both =
-      Union(nearInk, {nearInk.Left + far.X, nearInk.Top + far.Y, nearInk.Right + far.X, nearInk.Bottom + far.Y});
+  const TRect farInk{nearInk.Left + far.X, nearInk.Top + far.Y, nearInk.Right + far.X, nearInk.Bottom + far.Y};
+  const TRect both = Union(nearInk, farInk);
   const std::int32_t mw = mask.Width();
   if (both.Left < 0 || both.Top < 0 || both.Right > mw || both.Bottom > mask.Height() ||
       std::size_t(both.Bottom - 1) * std::size_t(mw) + std::size_t(both.Right) + 3 >
@@ -504,6 +561,13 @@ bool TSweepPen::BlendWhiteStep(TBitmap32& mask, std::int32_t left, std::int32_t 
   auto at = [&](std::int32_t x, std::int32_t y) {
     return reinterpret_cast<std::uint8_t*>(mask.Bits()) + std::size_t(y) * maskStride + std::size_t(x) * 4;
   };
+  blended = gFar == 0 ? nearInk : gNear == 0 ? farInk : both;
+  if (far.X == 0 && far.Y == 0 && gNear != 0 && gFar != 0) {
+    // Both at the same place.
+    WhiteStepRows<true>(at(left, top), maskStride, chunksAlone_.data(), ink_.Top, ink_.Bottom, LaneRow(0), LaneRow(0),
+                        laneStride_, gNear, gFar);
+    return true;
+  }
   if (gFar == 0 || gNear == 0) {
     const std::int32_t x = gNear != 0 ? left : left + far.X, y = gNear != 0 ? top : top + far.Y;
     WhiteStepRows<false>(at(x, y), maskStride, chunksAlone_.data(), ink_.Top, ink_.Bottom, LaneRow(0), LaneRow(0),

@@ -29,6 +29,10 @@ class TSweepPen {
   explicit TSweepPen(const TBitmap32& pen);
   // With rows, each mask row the sweep blends adds the columns it blended there.
   TRect Sweep(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows = nullptr) const;
+  // The segments from points[first] to points[first + count] one after the other, as
+  // Sweep sweeps each in turn (points holds first + count + 1 of them).
+  TRect SweepSegments(TBitmap32& mask, std::span<const TPoint> points, std::int32_t first, std::int32_t count,
+                      TRowSpans* rows = nullptr) const;
   // The same sweep in parts, for a caller that must not take long: the mask lines along
   // the segment's major axis [from, from + count) of those Sweep writes, counted from the
   // first, each written whole as Sweep writes it (a line's pixels depend on nothing
@@ -52,12 +56,17 @@ class TSweepPen {
  private:
   TRect SweepWhite(TBitmap32& mask, TPoint a, TPoint b, std::int32_t from, std::int32_t count, std::int32_t& next,
                    TRowSpans* rows) const;
+  // Sweep for pens blended whole. skipFirst leaves out the first step (a previous call
+  // made it); joinWeight other than 0 blends the pen once more at b at that weight, in the
+  // last step's pass, when that step has no far blend, and says so in joined.
+  TRect SweepWhole(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows, bool skipFirst, std::uint32_t joinWeight,
+                   bool& joined) const;
   // One step of a whole-pen white pen: the pen at (left, top) at weight gNear, then at
-  // (left, top) + far at weight gFar, in one pass over the mask rows both cover. Only
-  // where both lie wholly on the mask and the SSE2 kernels run; false leaves the mask as
-  // it was.
+  // (left, top) + far at weight gFar, in one pass over the mask rows both cover; blended
+  // is the rectangle of the pens' ink at weights above 0. Only where both lie wholly on
+  // the mask and the SSE2 kernels run; false leaves the mask as it was.
   bool BlendWhiteStep(TBitmap32& mask, std::int32_t left, std::int32_t top, TPoint far, std::uint32_t gNear,
-                      std::uint32_t gFar) const;
+                      std::uint32_t gFar, TRect& blended) const;
   // A whole-pen white pen's alphas of pen row y (-1 and the pen's height are zero rows),
   // at column 0; each row has 16 zero bytes before it and at least 16 after.
   const std::uint8_t* AlphaRow(std::int32_t y) const { return rowAlpha_.data() + std::size_t(y + 1) * rowStride_ + 16; }
