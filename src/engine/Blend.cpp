@@ -13,23 +13,29 @@ PICTAVO_SSE2 std::int32_t BlendRunSse2(TColor32* d, const TColor32* s, std::int3
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i masterLanes = _mm_set1_epi16(static_cast<short>(master));
   std::int32_t i = 0;
+  // Chunks of four left of the sixteen pixels last looked at whole and found mixed: they
+  // are blended before the next sixteen are looked at.
+  std::int32_t mixed = 0;
   for (; i + 4 <= n; i += 4) {
     // Sixteen clear source pixels at a time: a layer's rectangle is mostly clear around a
     // thin stroke; and sixteen opaque ones at full master alpha, as fills and clearings
     // mostly are, copied.
-    for (; i + 16 <= n; i += 16) {
+    for (; mixed == 0 && i + 16 <= n; i += 16) {
       const __m128i* p = reinterpret_cast<const __m128i*>(s + i);
       const __m128i s0 = _mm_loadu_si128(p), s1 = _mm_loadu_si128(p + 1);
       const __m128i s2 = _mm_loadu_si128(p + 2), s3 = _mm_loadu_si128(p + 3);
       const __m128i any = _mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3));
       if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, opaque), zero)) == 0xFFFF) continue;
-      if (master != 255) break;
       const __m128i all = _mm_and_si128(_mm_and_si128(s0, s1), _mm_and_si128(s2, s3));
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, opaque), opaque)) != 0xFFFF) break;
+      if (master != 255 || _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, opaque), opaque)) != 0xFFFF) {
+        mixed = 4;
+        break;
+      }
       __m128i* q = reinterpret_cast<__m128i*>(d + i);
       _mm_storeu_si128(q, s0), _mm_storeu_si128(q + 1, s1), _mm_storeu_si128(q + 2, s2), _mm_storeu_si128(q + 3, s3);
     }
     if (i + 4 > n) break;
+    if (mixed > 0) --mixed;
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i alpha = _mm_srli_epi32(sv, 24);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;  // all clear
