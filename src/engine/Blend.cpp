@@ -13,44 +13,55 @@ PICTAVO_SSE2 std::int32_t BlendRunSse2(TColor32* d, const TColor32* s, std::int3
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   const __m128i masterLanes = _mm_set1_epi16(static_cast<short>(master));
   std::int32_t i = 0;
+  // Chunks of four left of the sixteen pixels last looked at whole and found mixed: they
+  // are blended before the next sixteen are looked at.
+  std::int32_t mixed = 0;
   for (; i + 4 <= n; i += 4) {
     // Sixteen clear source pixels at a time: a layer's rectangle is mostly clear around a
     // thin stroke; and sixteen opaque ones at full master alpha, as fills and clearings
     // mostly are, copied.
-    for (; i + 16 <= n; i += 16) {
+    for (; mixed == 0 && i + 16 <= n; i += 16) {
       const __m128i* p = reinterpret_cast<const __m128i*>(s + i);
       const __m128i s0 = _mm_loadu_si128(p), s1 = _mm_loadu_si128(p + 1);
       const __m128i s2 = _mm_loadu_si128(p + 2), s3 = _mm_loadu_si128(p + 3);
       const __m128i any = _mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3));
       if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(any, opaque), zero)) == 0xFFFF) continue;
-      if (master != 255) break;
       const __m128i all = _mm_and_si128(_mm_and_si128(s0, s1), _mm_and_si128(s2, s3));
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, opaque), opaque)) != 0xFFFF) break;
+      if (master != 255 || _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(all, opaque), opaque)) != 0xFFFF) {
+        mixed = 4;
+        break;
+      }
       __m128i* q = reinterpret_cast<__m128i*>(d + i);
       _mm_storeu_si128(q, s0), _mm_storeu_si128(q + 1, s1), _mm_storeu_si128(q + 2, s2), _mm_storeu_si128(q + 3, s3);
     }
     if (i + 4 > n) break;
+    if (mixed > 0) --mixed;
     const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     const __m128i alpha = _mm_srli_epi32(sv, 24);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;  // all clear
-    if (master == 255 && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, opaque), opaque)) == 0xFFFF) {
+    const bool allOpaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sv, opaque), opaque)) == 0xFFFF;
+    if (master == 255 && allOpaque) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), sv);  // all opaque: weight 255 takes the source
       continue;
     }
     const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
     const __m128i src = _mm_or_si128(sv, opaque);
-    // Weights per pixel, spread over its four 16-bit lanes.
-    const __m128i w16 = Div255Lanes(_mm_mullo_epi16(_mm_packs_epi32(alpha, zero), masterLanes));
-    const __m128i w01 = _mm_unpacklo_epi16(w16, w16);  // w0 w0 w1 w1 w2 w2 w3 w3
-    const __m128i wLo = _mm_unpacklo_epi32(w01, w01), wHi = _mm_unpackhi_epi32(w01, w01);
-    // Each channel moves up or down by |source - old| x w / 255, as BlendPixel.
-    const __m128i up = _mm_subs_epu8(src, dv), down = _mm_subs_epu8(dv, src);
-    const __m128i upLo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(up, zero), wLo));
-    const __m128i upHi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(up, zero), wHi));
-    const __m128i downLo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(down, zero), wLo));
-    const __m128i downHi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(down, zero), wHi));
-    const __m128i result =
-        _mm_subs_epu8(_mm_adds_epu8(dv, _mm_packus_epi16(upLo, upHi)), _mm_packus_epi16(downLo, downHi));
+    // Weights per pixel, spread over its four 16-bit lanes; opaque pixels weigh master
+    // (255 x master / 255).
+    __m128i wLo = masterLanes, wHi = masterLanes;
+    if (!allOpaque) {
+      const __m128i w16 = Div255Lanes(_mm_mullo_epi16(_mm_packs_epi32(alpha, zero), masterLanes));
+      const __m128i w01 = _mm_unpacklo_epi16(w16, w16);  // w0 w0 w1 w1 w2 w2 w3 w3
+      wLo = _mm_unpacklo_epi32(w01, w01), wHi = _mm_unpackhi_epi32(w01, w01);
+    }
+    // Each channel moves up or down by |source - old| x w / 255, as BlendPixel. The move
+    // is at most |source - old|, so the smaller of it and the rise (or the fall) is the
+    // move where the channel rises (falls) and 0 elsewhere.
+    const __m128i up = _mm_subs_epu8(src, dv), down = _mm_subs_epu8(dv, src), apart = _mm_or_si128(up, down);
+    const __m128i moveLo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(apart, zero), wLo));
+    const __m128i moveHi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(apart, zero), wHi));
+    const __m128i move = _mm_packus_epi16(moveLo, moveHi);
+    const __m128i result = _mm_subs_epu8(_mm_adds_epu8(dv, _mm_min_epu8(move, up)), _mm_min_epu8(move, down));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), result);
   }
   return i;

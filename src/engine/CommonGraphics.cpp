@@ -138,9 +138,7 @@ TRect TdmCommonGraphics::DrawPolyLine(std::span<const TPoint> points, TBitmap32&
     const bool byRows =
         painted && known && known->Dst.IsEmpty() && newSegments == 0 && painted->Fits(mask) && painted->Fits(dst);
     const TSweepPen sweep(pen);
-    for (std::int32_t s = range.First; s < range.First + range.Count; ++s)
-      touched =
-          Union(touched, sweep.Sweep(mask, pts[std::size_t(s)], pts[std::size_t(s) + 1], byRows ? painted : nullptr));
+    touched = sweep.SweepSegments(mask, pts, range.First, range.Count, byRows ? painted : nullptr);
     mask.Changed();
     if (!known) {
       PaintThroughMask(dst, mask, source);

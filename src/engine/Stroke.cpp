@@ -120,7 +120,7 @@ class TStepWalk {
   std::int64_t dq_ = 0, dr_ = 0;  // minor x 255 = dq x steps + dr
 };
 
-// Zero bytes before each row of a whole-pen white pen's alphas: a row's chunks may begin
+// Whether every pixel of the pen with alpha above 0 is white.
 bool IsWhitePen(const TBitmap32& pen) {
   for (std::int32_t y = 0; y < pen.Height(); ++y)
     for (TColor32 c : pen.Row(y))
@@ -186,13 +186,13 @@ void WhiteRow(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::ui
   for (; b < bytes; ++b) m[b] = static_cast<std::uint8_t>(m[b] + Div255((255u - m[b]) * Div255(g * a[b])));
 }
 
-// The same as BlendPen for a white pen: alpha[] holds each pen pixel's alpha in its blue,
+// The same as BlendPen for a white pen: alpha holds each pen pixel's alpha in its blue,
 // green and red bytes and 0 in its alpha byte, so the mask's alpha stays; its rows are
 // `stride` bytes apart, each padded with at least 12 zero bytes after the pen, and
 // rowInk[] gives each pen row's inked columns. A row blends only its inked columns; a
 // blend at weight 0 leaves a byte as it is, so a row's last chunk may run past them onto
 // the mask pixels after it.
-void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std::size_t stride,
+void BlendWhitePen(TBitmap32& mask, const std::uint8_t* alpha, std::size_t stride,
                    const std::vector<TSweepPen::TSpan>& rowInk, const TRect& ink, std::int32_t left, std::int32_t top,
                    std::uint32_t g, bool sse2) {
   const TRect area = Intersect({left + ink.Left, top + ink.Top, left + ink.Right, top + ink.Bottom}, mask.BoundsRect());
@@ -208,10 +208,108 @@ void BlendWhitePen(TBitmap32& mask, const std::vector<std::uint8_t>& alpha, std:
     // did not cut the row on the right) and lie in the mask's pixels.
     const bool wide = to == left + span.Hi && at + padded <= maskBytes;
     WhiteRow(reinterpret_cast<std::uint8_t*>(mask.Row(y).data() + from),
-             alpha.data() + std::size_t(y - top) * stride + std::size_t(from - left) * 4, wide ? padded : bytes, g,
-             sse2);
+             alpha + std::size_t(y - top) * stride + std::size_t(from - left) * 4, wide ? padded : bytes, g, sse2);
   }
 }
+
+#if PICTAVO_HAVE_SSE2
+// Eight mask bytes (16-bit lanes) blended with white at weights g x a / 255.
+PICTAVO_SSE2 inline __m128i WhitenLanes(__m128i m, __m128i a, __m128i g16) {
+  const __m128i w = Div255Lanes(_mm_mullo_epi16(a, g16));
+  return _mm_add_epi16(m, Div255Lanes(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), m), w)));
+}
+
+// Four pixels' alphas (16-bit lanes, one a pixel) on each pixel's three colour lanes, 0
+// on its alpha lane: pixels 0 and 1 in lo, 2 and 3 in hi.
+PICTAVO_SSE2 inline void AlphaLanes(const std::uint16_t* l, __m128i& lo, __m128i& hi) {
+  const __m128i colours = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(l));
+  const __m128i twice = _mm_unpacklo_epi16(v, v);
+  lo = _mm_and_si128(_mm_unpacklo_epi32(twice, twice), colours);
+  hi = _mm_and_si128(_mm_unpackhi_epi32(twice, twice), colours);
+}
+
+// A chunk of four mask pixels blended byte by byte with the near pen's alphas (16-bit
+// lanes, one a pixel) at gn and, with Two, the far pen's at gf.
+template <bool Two>
+PICTAVO_SSE2 inline void WhiteChunk(std::uint8_t* m, const std::uint16_t* ln, const std::uint16_t* lf, __m128i gn,
+                                    __m128i gf) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
+  // 255 is the blend's fixed point: an opaque chunk stays as it is.
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(mv, _mm_set1_epi8(-1))) == 0xFFFF) return;
+
+  __m128i nLo, nHi;
+  AlphaLanes(ln, nLo, nHi);
+  __m128i lo = WhitenLanes(_mm_unpacklo_epi8(mv, zero), nLo, gn);
+  __m128i hi = WhitenLanes(_mm_unpackhi_epi8(mv, zero), nHi, gn);
+  if (Two) {
+    __m128i fLo, fHi;
+    AlphaLanes(lf, fLo, fHi);
+    lo = WhitenLanes(lo, fLo, gf);
+    hi = WhitenLanes(hi, fHi, gf);
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(m), _mm_packus_epi16(lo, hi));
+}
+
+// Grey values (one channel, 0..255 in 32-bit lanes) spread over a pixel's three colour
+// bytes beside the alpha bytes of m.
+PICTAVO_SSE2 inline __m128i SpreadGrey(__m128i v, __m128i m) {
+  const __m128i alpha = _mm_and_si128(m, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+  return _mm_or_si128(_mm_or_si128(v, _mm_slli_epi32(v, 8)), _mm_or_si128(_mm_slli_epi32(v, 16), alpha));
+}
+
+// Two chunks of four mask pixels (Pair; else the first alone) blended with the near pen's
+// alphas at gn and, with Two, the far pen's at gf. Grey pixels (their three colour bytes
+// alike, as a white pen keeps them on a grey mask) are blended as one channel, eight
+// pixels at once; others byte by byte.
+template <bool Two, bool Pair>
+PICTAVO_SSE2 inline void WhiteChunks(std::uint8_t* m, const std::uint16_t* ln, const std::uint16_t* lf, __m128i gn,
+                                     __m128i gf) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i m0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
+  const __m128i m1 = Pair ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 16)) : m0;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(m0, m1), _mm_set1_epi8(-1))) == 0xFFFF) return;
+  const __m128i colours = _mm_set1_epi32(0xFFFF);
+  const __m128i x0 = _mm_and_si128(_mm_xor_si128(m0, _mm_srli_epi32(m0, 8)), colours);
+  const __m128i x1 = Pair ? _mm_and_si128(_mm_xor_si128(m1, _mm_srli_epi32(m1, 8)), colours) : x0;
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(x0, x1), zero)) != 0xFFFF) {
+    WhiteChunk<Two>(m, ln, lf, gn, gf);
+    if (Pair) WhiteChunk<Two>(m + 16, ln + 4, lf + 4, gn, gf);
+    return;
+  }
+  const __m128i low = _mm_set1_epi32(0xFF);
+  __m128i v = _mm_packs_epi32(_mm_and_si128(m0, low), _mm_and_si128(m1, low));
+  v = WhitenLanes(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ln)), gn);
+  if (Two) v = WhitenLanes(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lf)), gf);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(m), SpreadGrey(_mm_unpacklo_epi16(v, zero), m0));
+  if (Pair) _mm_storeu_si128(reinterpret_cast<__m128i*>(m + 16), SpreadGrey(_mm_unpackhi_epi16(v, zero), m1));
+}
+
+// Rows of one step of a whole-pen white pen, mask row j from mask + j x maskStride: the
+// chunks of rows[j] blended with the near pen's alphas (16-bit lanes, row j from nearAlpha
+// + j x alphaStride) at gNear and then, with Two, the far pen's at gFar. A byte's blends
+// stay in the order the two-pass way makes them, so the bytes are the same.
+template <bool Two>
+PICTAVO_SSE2 void WhiteStepRows(std::uint8_t* mask, std::size_t maskStride, const TSweepPen::TChunkRow* rows,
+                                std::int32_t first, std::int32_t last, const std::uint16_t* nearAlpha,
+                                const std::uint16_t* farAlpha, std::size_t alphaStride, std::uint32_t gNear,
+                                std::uint32_t gFar) {
+  const __m128i gn = _mm_set1_epi16(static_cast<short>(gNear)), gf = _mm_set1_epi16(static_cast<short>(gFar));
+  // The far pen's alphas lie a fixed distance from the near pen's.
+  const std::ptrdiff_t farOff = farAlpha - nearAlpha;
+  std::uint8_t* mRow = mask + std::size_t(first) * maskStride;
+  const std::uint16_t* aRow = nearAlpha + std::size_t(first) * alphaStride;
+  for (std::int32_t j = first; j < last; ++j, mRow += maskStride, aRow += alphaStride) {
+    const TSweepPen::TChunkRow row = rows[j];
+    std::uint8_t* m = mRow + std::size_t(row.Lo) * 4;
+    const std::uint16_t* a = aRow + row.Lo;
+    std::int32_t k = row.Chunks;
+    for (; k >= 2; k -= 2, m += 32, a += 8) WhiteChunks<Two, true>(m, a, a + farOff, gn, gf);
+    if (k != 0) WhiteChunks<Two, false>(m, a, a + farOff, gn, gf);
+  }
+}
+#endif
 
 // A channel of a mask pixel blended with white at weight w. 255 is its fixed point: an
 // opaque channel stays opaque whatever else is blended onto it.
@@ -284,15 +382,33 @@ TSweepPen::TSweepPen(const TBitmap32& pen)
   };
   rowInk_.assign(std::size_t(h), {});
   if (!perPixel_) {
-    // A chunk begun anywhere in a row's ink ends within the row's padding.
-    rowStride_ = ((std::size_t(w) * 4 + 15) & ~std::size_t(15)) + 16;
-    rowAlpha_.assign(rowStride_ * std::size_t(h), 0);
+    // A chunk begun anywhere in a row's ink, or a column before it, ends within the row's
+    // padding.
+    rowStride_ = 16 + ((std::size_t(w) * 4 + 15) & ~std::size_t(15)) + 16;
+    rowAlpha_.assign(rowStride_ * std::size_t(h + 2), 0);
+    laneStride_ = 8 + ((std::size_t(w) + 7) & ~std::size_t(7)) + 16;
+    laneAlpha_.assign(laneStride_ * std::size_t(h + 2), 0);
     for (std::int32_t y = 0; y < h; ++y)
       for (std::int32_t x = 0; x < w; ++x) {
-        std::uint8_t* to = rowAlpha_.data() + std::size_t(y) * rowStride_ + std::size_t(x) * 4;
+        std::uint8_t* to = rowAlpha_.data() + std::size_t(y + 1) * rowStride_ + 16 + std::size_t(x) * 4;
         to[0] = to[1] = to[2] = AlphaComponent(pen.Pixel(x, y));
+        laneAlpha_[std::size_t(y + 1) * laneStride_ + 8 + std::size_t(x)] = to[0];
         if (to[0] != 0) widen(rowInk_[std::size_t(y)], x);
       }
+    auto chunks = [](TSpan s) { return s.Lo >= s.Hi ? TChunkRow{} : TChunkRow{s.Lo, ((s.Hi - s.Lo) * 4 + 15) / 16}; };
+    auto either = [](TSpan s, TSpan t) {
+      if (s.Lo >= s.Hi) return t;
+      if (t.Lo >= t.Hi) return s;
+      return TSpan{std::min(s.Lo, t.Lo), std::max(s.Hi, t.Hi)};
+    };
+    for (std::int32_t y = 0; y <= h; ++y) {
+      const TSpan here = y < h ? rowInk_[std::size_t(y)] : TSpan{},
+                  above = y > 0 ? rowInk_[std::size_t(y - 1)] : TSpan{};
+      chunksDown_.push_back(chunks(either(here, above)));
+      if (y == h) break;
+      chunksAlone_.push_back(chunks(here));
+      chunksAcross_.push_back(chunks(here.Lo >= here.Hi ? here : TSpan{here.Lo, here.Hi + 1}));
+    }
     return;
   }
   alpha_.resize(std::size_t(w) * h);
@@ -319,6 +435,42 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows) con
   if (ink_.IsEmpty()) return {};
   std::int32_t next = -1;
   if (perPixel_) return SweepWhite(mask, a, b, 0, std::numeric_limits<std::int32_t>::max(), next, rows);
+  bool joined = false;
+  return SweepWhole(mask, a, b, rows, false, 0, joined);
+}
+
+TRect TSweepPen::SweepSegments(TBitmap32& mask, std::span<const TPoint> points, std::int32_t first, std::int32_t count,
+                               TRowSpans* rows) const {
+  TRect touched;
+  if (ink_.IsEmpty()) return touched;
+  const bool join = white_ && !perPixel_ && UseSse2();
+  bool skipFirst = false;
+  for (std::int32_t s = first; s < first + count; ++s) {
+    const TPoint a = points[std::size_t(s)], b = points[std::size_t(s) + 1];
+    if (!join) {
+      touched = Union(touched, Sweep(mask, a, b, rows));
+      continue;
+    }
+    // A segment's last step and the next one's first blend the pen twice at the same
+    // point (at weights 255 and the first's near weight; neither has a far blend): both
+    // in one pass.
+    std::uint32_t joinWeight = 0;
+    if (s + 1 < first + count) {
+      const TPoint c = points[std::size_t(s) + 2];
+      const std::int64_t adx = std::llabs(std::int64_t(c.X) - b.X), ady = std::llabs(std::int64_t(c.Y) - b.Y);
+      const TStepWalk walk(std::max(adx, ady), std::min(adx, ady));
+      if (walk.Far() == 0) joinWeight = walk.Near();
+    }
+    bool joined = false;
+    touched = Union(touched, SweepWhole(mask, a, b, rows, skipFirst, joinWeight, joined));
+    skipFirst = joined;
+  }
+  return touched;
+}
+
+TRect TSweepPen::SweepWhole(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows, bool skipFirst,
+                            std::uint32_t joinWeight, bool& joined) const {
+  joined = false;
   // Every pen pixel traces its own line from a to b. All those lines are parallel and
   // share their steps, so step by step the whole pen is blended at once at the step's
   // nearest pixel and at its neighbour; each pixel of every line is blended exactly as
@@ -333,17 +485,21 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows) con
   TRect recent;
   constexpr std::int64_t kStepsPerRecord = 8;
   const bool sse2 = UseSse2();
-  auto blend = [&](TPoint at, std::uint32_t g) {
+  auto mark = [&](TPoint at, std::uint32_t g) {
     if (g == 0) return;
     const std::int32_t left = at.X - ox, top = at.Y - oy;
-    if (white_)
-      BlendWhitePen(mask, rowAlpha_, rowStride_, rowInk_, ink_, left, top, g, sse2);
-    else
-      BlendPen(mask, pen_, ink_, left, top, g);
     const TRect r =
         Intersect({left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom}, mask.BoundsRect());
     touched = Union(touched, r);
     recent = Union(recent, r);
+  };
+  auto blend = [&](TPoint at, std::uint32_t g) {
+    if (g == 0) return;
+    const std::int32_t left = at.X - ox, top = at.Y - oy;
+    if (white_)
+      BlendWhitePen(mask, AlphaRow(0), rowStride_, rowInk_, ink_, left, top, g, sse2);
+    else
+      BlendPen(mask, pen_, ink_, left, top, g);
   };
   const std::int64_t dx = std::int64_t(b.X) - a.X, dy = std::int64_t(b.Y) - a.Y;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
@@ -354,11 +510,87 @@ TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows) con
     const TPoint near =
         xMajor ? TPoint{static_cast<std::int32_t>(a.X + sx * i), static_cast<std::int32_t>(a.Y + sy * minor)}
                : TPoint{static_cast<std::int32_t>(a.X + sx * minor), static_cast<std::int32_t>(a.Y + sy * i)};
-    blend(near, walk.Near());
-    blend(xMajor ? TPoint{near.X, near.Y + sy} : TPoint{near.X + sx, near.Y}, walk.Far());
+    const TPoint far = xMajor ? TPoint{0, sy} : TPoint{sx, 0};
+    const TPoint farAt{near.X + far.X, near.Y + far.Y};
+    TRect blended;
+    const bool skip = i == 0 && skipFirst;
+    if (!skip && i == steps && joinWeight != 0 && walk.Far() == 0) {
+      // The next segment's first step, at the same point, in the same pass.
+      joined = true;
+      if (BlendWhiteStep(mask, near.X - ox, near.Y - oy, {0, 0}, walk.Near(), joinWeight, blended)) {
+        if (!blended.IsEmpty()) touched = Union(touched, blended), recent = Union(recent, blended);
+      } else {
+        blend(near, walk.Near());
+        blend(near, joinWeight);
+        mark(near, walk.Near());
+        mark(near, joinWeight);
+      }
+    } else if (skip) {
+      // Blended with the previous segment's last step; recorded here as well, so the
+      // rows get the rectangles they get segment by segment.
+      mark(near, walk.Near());
+    } else if (white_ && sse2 &&
+               BlendWhiteStep(mask, near.X - ox, near.Y - oy, far, walk.Near(), walk.Far(), blended)) {
+      if (!blended.IsEmpty()) touched = Union(touched, blended), recent = Union(recent, blended);
+    } else {
+      blend(near, walk.Near());
+      blend(farAt, walk.Far());
+      mark(near, walk.Near());
+      mark(farAt, walk.Far());
+    }
     if (rows && (i % kStepsPerRecord == kStepsPerRecord - 1 || i == steps)) rows->Add(recent), recent = {};
   }
   return touched;
+}
+
+bool TSweepPen::BlendWhiteStep(TBitmap32& mask, std::int32_t left, std::int32_t top, TPoint far, std::uint32_t gNear,
+                               std::uint32_t gFar, TRect& blended) const {
+  blended = {};
+#if PICTAVO_HAVE_SSE2
+  if (gNear == 0 && gFar == 0) return true;
+  // Both pens' ink, and the last chunk's bytes past it (up to 3 pixels), on the mask.
+  const TRect nearInk{left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom};
+  const TRect farInk{nearInk.Left + far.X, nearInk.Top + far.Y, nearInk.Right + far.X, nearInk.Bottom + far.Y};
+  const TRect both = Union(nearInk, farInk);
+  const std::int32_t mw = mask.Width();
+  if (both.Left < 0 || both.Top < 0 || both.Right > mw || both.Bottom > mask.Height() ||
+      std::size_t(both.Bottom - 1) * std::size_t(mw) + std::size_t(both.Right) + 3 >
+          std::size_t(mw) * std::size_t(mask.Height()))
+    return false;
+  const std::size_t maskStride = std::size_t(mw) * 4;
+  auto at = [&](std::int32_t x, std::int32_t y) {
+    return reinterpret_cast<std::uint8_t*>(mask.Bits()) + std::size_t(y) * maskStride + std::size_t(x) * 4;
+  };
+  blended = gFar == 0 ? nearInk : gNear == 0 ? farInk : both;
+  if (far.X == 0 && far.Y == 0 && gNear != 0 && gFar != 0) {
+    // Both at the same place.
+    WhiteStepRows<true>(at(left, top), maskStride, chunksAlone_.data(), ink_.Top, ink_.Bottom, LaneRow(0), LaneRow(0),
+                        laneStride_, gNear, gFar);
+    return true;
+  }
+  if (gFar == 0 || gNear == 0) {
+    const std::int32_t x = gNear != 0 ? left : left + far.X, y = gNear != 0 ? top : top + far.Y;
+    WhiteStepRows<false>(at(x, y), maskStride, chunksAlone_.data(), ink_.Top, ink_.Bottom, LaneRow(0), LaneRow(0),
+                         laneStride_, gNear != 0 ? gNear : gFar, 0);
+    return true;
+  }
+  if (far.X == 0) {
+    // One row further down (far.Y 1) or up (-1): mask row j of the pass holds pen row j of
+    // the lower pen and j - 1 of the upper.
+    const std::int32_t y = far.Y > 0 ? top : top - 1;
+    WhiteStepRows<true>(at(left, y), maskStride, chunksDown_.data(), ink_.Top, ink_.Bottom + 1,
+                        LaneRow(far.Y > 0 ? 0 : -1), LaneRow(far.Y > 0 ? -1 : 0), laneStride_, gNear, gFar);
+    return true;
+  }
+  // One column further right (far.X 1) or left (-1), likewise.
+  const std::int32_t x = far.X > 0 ? left : left - 1;
+  WhiteStepRows<true>(at(x, top), maskStride, chunksAcross_.data(), ink_.Top, ink_.Bottom,
+                      LaneRow(0) - (far.X > 0 ? 0 : 1), LaneRow(0) - (far.X > 0 ? 1 : 0), laneStride_, gNear, gFar);
+  return true;
+#else
+  (void)mask, (void)left, (void)top, (void)far, (void)gNear, (void)gFar;
+  return false;
+#endif
 }
 
 TRect TSweepPen::SweepWhite(TBitmap32& mask, TPoint a, TPoint b, std::int32_t from, std::int32_t count,

@@ -1,6 +1,7 @@
 // The optimised routines against the plain ones of EngineReference, on seeded random input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -424,6 +425,79 @@ TEST_P(Differential, SweepRecordsWhatItChanges) {
       for (int x = 0; x < w; ++x)
         ASSERT_TRUE(mask.Pixel(x, y) == before.Pixel(x, y) || in[std::size_t(y) * w + x])
             << "run " << run << ": pen " << pen.Width() << ", (" << x << ", " << y << ") changed, not recorded";
+  }
+}
+
+// Whole strokes as a board sweeps them, one prepared pen over many segments in every
+// direction (clicks and repeated points among them), with the pen tips of every size
+// blended whole and white pens of any shape beside them; the points mostly keep the pen
+// on the mask, some stop at its edges (the last column and row included) and some run
+// off it. Segment by segment, and the whole polyline at once.
+TEST_P(Differential, StrokeEveryWholePenSize) {
+  std::mt19937 rng(6);
+  const TdmCommonGraphics engine;
+  for (int size = 1; size <= 17; ++size)
+    for (int run = 0; run < 8; ++run) {
+      TMyBitmap32 pen;
+      engine.SetPen(pen, size);
+      if (run % 3 == 1) static_cast<TBitmap32&>(pen) = RandomPen(rng, true, size);
+      const int w = Between(rng, pen.Width() + 2, 80), h = Between(rng, pen.Height() + 2, 60);
+      TBitmap32 fast = RandomBitmap(rng, w, h, run % 2 == 0);
+      if (run % 3 == 2) fast.FillRect(RandomRect(rng, w, h), clWhite32);
+      TBitmap32 plain = fast;
+      // Centres that keep the pen on the mask, or any.
+      const bool keep = run % 4 != 3;
+      const int x0 = keep ? pen.Width() / 2 : -8, x1 = keep ? w - pen.Width() + pen.Width() / 2 : w + 8;
+      const int y0 = keep ? pen.Height() / 2 : -8, y1 = keep ? h - pen.Height() + pen.Height() / 2 : h + 8;
+      std::vector<TPoint> points{{Between(rng, x0, x1), Between(rng, y0, y1)}};
+      for (int s = 0; s < 10; ++s) {
+        const TPoint a = points.back();
+        const int reach = Between(rng, 0, 3) == 0 ? 0 : 14;
+        points.push_back({std::clamp(a.X + Between(rng, -reach, reach), x0, x1),
+                          std::clamp(a.Y + Between(rng, -reach, reach), y0, y1)});
+      }
+      const TSweepPen sweep(pen);
+      const bool whole = run >= 4;
+      for (std::size_t s = 0; s + 1 < points.size(); ++s) {
+        const TPoint a = points[s], b = points[s + 1];
+        if (!whole) sweep.Sweep(fast, a, b);
+        reference::SweepSegment(plain, pen, a, b);
+        ASSERT_TRUE(whole || SameImage(fast, plain))
+            << "pen " << pen.Width() << " x " << pen.Height() << ", run " << run << ", segment " << s << " from ("
+            << a.X << ", " << a.Y << ") to (" << b.X << ", " << b.Y << ") on " << w << " x " << h;
+      }
+      if (whole) sweep.SweepSegments(fast, points, 0, std::int32_t(points.size()) - 1);
+      ASSERT_TRUE(SameImage(fast, plain)) << "pen " << pen.Width() << " x " << pen.Height() << ", run " << run
+                                          << ", the whole polyline on " << w << " x " << h;
+    }
+}
+
+// A polyline swept at once gives the pixels, the rectangle and the recorded rows of its
+// segments swept one by one (the board paints what the rows say), with points on and
+// off the mask and every whole-pen size.
+TEST_P(Differential, SegmentsAtOnceAsOneByOne) {
+  std::mt19937 rng(14);
+  const TdmCommonGraphics engine;
+  for (int run = 0; run < 4 * kRuns; ++run) {
+    TMyBitmap32 pen;
+    engine.SetPen(pen, 1 + run % 17);
+    const int w = Between(rng, 40, 200), h = Between(rng, 40, 150);
+    TBitmap32 oneByOne(w, h, clBlack32), atOnce = oneByOne;
+    TRowSpans rowsOneByOne, rowsAtOnce;
+    rowsOneByOne.Reset(w, h), rowsAtOnce.Reset(w, h);
+    std::vector<TPoint> points{{Between(rng, -50, w + 50), Between(rng, -50, h + 50)}};
+    for (int s = Between(rng, 1, 9); s > 0; --s) {
+      const int reach = Between(rng, 0, 4) == 0 ? 0 : 30;
+      points.push_back({points.back().X + Between(rng, -reach, reach), points.back().Y + Between(rng, -reach, reach)});
+    }
+    const TSweepPen sweep(pen);
+    TRect touched;
+    for (std::size_t s = 0; s + 1 < points.size(); ++s)
+      touched = Union(touched, sweep.Sweep(oneByOne, points[s], points[s + 1], &rowsOneByOne));
+    const TRect atOnceTouched = sweep.SweepSegments(atOnce, points, 0, std::int32_t(points.size()) - 1, &rowsAtOnce);
+    ASSERT_TRUE(SameImage(atOnce, oneByOne)) << "run " << run << ": pen " << pen.Width();
+    ASSERT_TRUE(atOnceTouched == touched) << "run " << run << ": pen " << pen.Width();
+    ASSERT_TRUE(Recorded(rowsAtOnce, w, h) == Recorded(rowsOneByOne, w, h)) << "run " << run << ": pen " << pen.Width();
   }
 }
 
