@@ -6,6 +6,7 @@
 #include "engine/Bezier.h"
 #include "engine/OutlineAA.h"
 #include "engine/PaintMask.h"
+#include "engine/Simd.h"
 
 void TShapeRows::Clear(std::int32_t height) {
   spans_.clear();
@@ -169,7 +170,7 @@ struct TColourRim {
   std::int32_t O0, O1, I0, I1;
 };
 
-void PaintColourRim(const TColourRim& r, std::int32_t x, std::int32_t end) {
+void PaintColourRimPlain(const TColourRim& r, std::int32_t x, std::int32_t end) {
   for (; x < end; ++x) {
     const std::uint32_t c = r.Cells[x];
     r.Cells[x] = 0;
@@ -177,6 +178,38 @@ void PaintColourRim(const TColourRim& r, std::int32_t x, std::int32_t end) {
     if (x >= r.I0 && x < r.I1) a = 0;
     r.Out[x] = r.Rgb | (a << 24);
   }
+}
+
+#if PICTAVO_HAVE_SSE2
+// Four columns at a time; returns the first column not done.
+PICTAVO_SSE2 std::int32_t PaintColourRimSse2(const TColourRim& r, std::int32_t x, std::int32_t end) {
+  const __m128i four = _mm_set1_epi32(4), low = _mm_set1_epi32(0xFF), set = _mm_set1_epi32(AlphaSet);
+  // Spans lie within the picture, so their starts less one do not wrap.
+  const __m128i o0 = _mm_set1_epi32(r.O0 - 1), o1 = _mm_set1_epi32(r.O1);
+  const __m128i i0 = _mm_set1_epi32(r.I0 - 1), i1 = _mm_set1_epi32(r.I1);
+  const __m128i rgb = _mm_set1_epi32(std::int32_t(r.Rgb));
+  __m128i xs = _mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3));
+  for (; x + 4 <= end; x += 4, xs = _mm_add_epi32(xs, four)) {
+    __m128i* cells = reinterpret_cast<__m128i*>(r.Cells + x);
+    const __m128i c = _mm_loadu_si128(cells);
+    _mm_storeu_si128(cells, _mm_setzero_si128());
+    const __m128i inOuter = _mm_and_si128(_mm_cmpgt_epi32(xs, o0), _mm_cmplt_epi32(xs, o1));
+    const __m128i inInner = _mm_and_si128(_mm_cmpgt_epi32(xs, i0), _mm_cmplt_epi32(xs, i1));
+    const __m128i isSet = _mm_cmpeq_epi32(_mm_and_si128(c, set), set);
+    const __m128i a = _mm_or_si128(_mm_and_si128(isSet, c), _mm_andnot_si128(isSet, inOuter));
+    const __m128i alpha = _mm_slli_epi32(_mm_andnot_si128(inInner, _mm_and_si128(a, low)), 24);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r.Out + x), _mm_or_si128(rgb, alpha));
+  }
+  return x;
+}
+#endif
+
+// sse: whether the SSE2 kernel may run (most rims are a few pixels: only longer ones take it).
+void PaintColourRim(const TColourRim& r, std::int32_t x, std::int32_t end, bool sse) {
+#if PICTAVO_HAVE_SSE2
+  if (sse && end - x >= 8) x = PaintColourRimSse2(r, x, end);
+#endif
+  PaintColourRimPlain(r, x, end);
 }
 
 }  // namespace
@@ -188,6 +221,7 @@ TFigureTouched PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint k
   static std::vector<std::uint32_t> rimLine;
   const std::int32_t w = dst.Width(), h = dst.Height();
   if (rimLine.size() < std::size_t(std::max(w, 0))) rimLine.resize(std::size_t(w), 0);
+  const bool sse = UseSse2();
   const bool ring = kind == TFigurePaint::Ring;
   const bool filledBorder = kind == TFigurePaint::FilledBorder;
   TFigureTouched touched;
@@ -244,7 +278,7 @@ TFigureTouched PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint k
     const std::int32_t innerX0 = ring ? innerRow.X0 : 0, innerX1 = ring ? innerRow.X1 : 0;
     const TColourRim colour{cells, out, source.Color & 0x00FFFFFFu, outerRow.X0, outerRow.X1, innerX0, innerX1};
     auto rim = [&](std::int32_t x, std::int32_t end) {
-      if (colourRim) return PaintColourRim(colour, x, end);
+      if (colourRim) return PaintColourRim(colour, x, end, sse);
       for (; x < end; ++x) {
         const std::uint32_t c = cells[x];
         cells[x] = 0;
