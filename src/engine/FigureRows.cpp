@@ -151,13 +151,22 @@ class TRimBlends {
 template <bool White, class Start>
 void BlendRow(std::uint32_t* line, std::span<const TRimBlends::TBlend> blends, std::uint32_t bit, int shift,
               Start start, std::int32_t middle, std::array<TColumns, 2>& ranges) {
+  // The ranges' ends in locals: through the array each blend would wait for the last.
+  std::int32_t left0 = ranges[0].Left, right0 = ranges[0].Right, left1 = ranges[1].Left, right1 = ranges[1].Right;
   for (const TRimBlends::TBlend& b : blends) {
     std::uint32_t& c = line[b.X];
     std::uint32_t v = (c & bit) ? (c >> shift) & 0xFFu : start(b.X);
-    ranges[b.X >= middle].Add(b.X);
+    if (b.X < middle) {
+      left0 = std::min(left0, b.X);
+      right0 = std::max(right0, b.X + 1);
+    } else {
+      left1 = std::min(left1, b.X);
+      right1 = std::max(right1, b.X + 1);
+    }
     v = White ? TowardsWhite(v, b.Weight) : TowardsBlack(v, b.Weight);
     c = (c & ~(0xFFu << shift)) | bit | (v << shift);
   }
+  ranges = {TColumns{left0, right0}, TColumns{left1, right1}};
 }
 
 // Columns x to end - 1 of a row in one colour, the alpha alone varying: a rim's value where

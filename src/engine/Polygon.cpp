@@ -92,9 +92,17 @@ TRect ScanPolygonEvenOdd(std::span<const TFixedPoint> vertices, const TRect& cli
     const std::size_t count = active.size();
     for (std::size_t i = 0; i < count; ++i) x[i] = active[i]->XAtRow0 + y * active[i]->XPerRow;
     // A row crosses a handful of edges: sorted in place, without a call per row (a
-    // sort taking doubles realigns its frame on every call in the 32-bit build).
-    for (std::size_t i = 1; i < count; ++i)
-      for (std::size_t j = i; j > 0 && x[j] < x[j - 1]; --j) std::swap(x[j], x[j - 1]);
+    // sort taking doubles realigns its frame on every call in the 32-bit build). Two, a
+    // convex shape's, without a branch: which edge comes first is as likely as not.
+    if (count == 2) {
+      const bool swapped = x[1] < x[0];
+      const double left = swapped ? x[1] : x[0], right = swapped ? x[0] : x[1];
+      x[0] = left;
+      x[1] = right;
+    } else {
+      for (std::size_t i = 1; i < count; ++i)
+        for (std::size_t j = i; j > 0 && x[j] < x[j - 1]; --j) std::swap(x[j], x[j - 1]);
+    }
     for (std::size_t i = 0; i + 1 < count; i += 2) {
       const std::int32_t x0 = outline::ClampToInt(std::ceil((x[i] - kHalf) / kOne), clip.Left, clip.Right);
       const std::int32_t x1 = outline::ClampToInt(std::ceil((x[i + 1] - kHalf) / kOne), clip.Left, clip.Right);
