@@ -118,6 +118,8 @@ class TRimBlends {
       traced_.push_back({y - area.Top, x, w});
     };
     const TRect touched = outline::Trace(shape.Vertices(), width, height, 255, plot);
+    starts_.clear();
+    if (traced_.empty()) return touched;  // a rectangle, or an outline outside area
     // Grouped by row, a stable counting sort: each pixel keeps its blends' order.
     const std::size_t rows = std::size_t(std::max(area.Height(), 0));
     starts_.assign(rows + 1, 0);
@@ -130,6 +132,7 @@ class TRimBlends {
   }
   // Row y's blends (y within the area traced).
   std::span<const TBlend> Row(std::int32_t y) const {
+    if (starts_.empty()) return {};
     const std::size_t r = std::size_t(y - area_.Top);
     return {blends_.data() + starts_[r], blends_.data() + starts_[r + 1]};
   }
@@ -151,6 +154,7 @@ class TRimBlends {
 template <bool White, class Start>
 void BlendRow(std::uint32_t* line, std::span<const TRimBlends::TBlend> blends, std::uint32_t bit, int shift,
               Start start, std::int32_t middle, std::array<TColumns, 2>& ranges) {
+  if (blends.empty()) return;
   // The ranges' ends in locals: through the array each blend would wait for the last.
   std::int32_t left0 = ranges[0].Left, right0 = ranges[0].Right, left1 = ranges[1].Left, right1 = ranges[1].Right;
   for (const TRimBlends::TBlend& b : blends) {
@@ -279,6 +283,10 @@ TFigureTouched PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint k
         x = cut;
       }
     };
+    if (ranges[0].Empty() && ranges[1].Empty()) {  // no rim on this row: a rectangle's rows
+      runs(area.Left, area.Right);
+      continue;
+    }
     TColor32* out = dst.Row(y).data();
     const TShapeRows::TRowSpan& outerRow = outer.Row(y);
     const TShapeRows::TRowSpan& innerRow = inner.Row(y);
