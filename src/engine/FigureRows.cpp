@@ -6,6 +6,7 @@
 #include "engine/Bezier.h"
 #include "engine/OutlineAA.h"
 #include "engine/PaintMask.h"
+#include "engine/Simd.h"
 
 void TShapeRows::Clear(std::int32_t height) {
   spans_.clear();
@@ -87,83 +88,176 @@ struct TColumns {
   }
 };
 
-// The rim pixels of a figure, each with the mask's values there: the output's alpha and,
-// for a border-and-fill figure, the fill's weight, and which of them a rim has set. Zero
-// where no rim reached: a plane the picture's size kept zero between figures, so only the
-// rim's pixels are written and read. A row's rim pixels lie in two column ranges, left and
-// right of the middle of the row's spans (where a convex shape's outline passes twice).
-class TRimPlane {
- public:
-  static constexpr std::uint32_t AlphaSet = 1u << 16, MixSet = 1u << 17;
+// The mask's values at a row's rim pixels: the output's alpha and, for a border-and-fill
+// figure, the fill's weight, and which of them a rim has set. One line the picture's width,
+// zero where no rim reached, so only the rim's pixels are written and read; a row's rim
+// pixels lie in two column ranges, left and right of the middle of the row's spans (where
+// a convex shape's outline passes twice).
+constexpr std::uint32_t AlphaSet = 1u << 16, MixSet = 1u << 17;
 
-  void Fit(std::int32_t width, std::int32_t height) {
-    width_ = std::size_t(width);
-    const std::size_t rows = std::size_t(std::max(height, 0));
-    if (cells_.size() < width_ * rows) cells_.resize(width_ * rows, 0);
-    if (ranges_.size() < rows) ranges_.resize(rows);
+// The blends of one shape's outline within an area, in the order the outline passes them,
+// grouped by row: a row's blends are made into the line when the row is painted, so the
+// outline's walk round the picture writes a small list instead of cells all over a
+// picture-sized plane.
+class TRimBlends {
+ public:
+  struct TBlend {
+    std::int32_t X;
+    std::uint32_t Weight;
+  };
+
+  // Records the blends of shape's outline within area (of a picture of width x height).
+  // Returns the rectangle the outline touches, inside area or not.
+  TRect Trace(const TShapeRows& shape, std::int32_t width, std::int32_t height, const TRect& area) {
+    area_ = area;
+    traced_.clear();
+    auto plot = [&](std::int32_t x, std::int32_t y, std::uint32_t w) {
+      if (std::uint32_t(x - area.Left) >= std::uint32_t(area.Width()) ||
+          std::uint32_t(y - area.Top) >= std::uint32_t(area.Height()))
+        return;
+      traced_.push_back({y - area.Top, x, w});
+    };
+    const TRect touched = outline::Trace(shape.Vertices(), width, height, 255, plot);
+    starts_.clear();
+    if (traced_.empty()) return touched;  // a rectangle, or an outline outside area
+    // Grouped by row, a stable counting sort: each pixel keeps its blends' order.
+    const std::size_t rows = std::size_t(std::max(area.Height(), 0));
+    starts_.assign(rows + 1, 0);
+    for (const TTraced& t : traced_) ++starts_[std::size_t(t.Row) + 1];
+    for (std::size_t y = 0; y < rows; ++y) starts_[y + 1] += starts_[y];
+    next_.assign(starts_.begin(), starts_.end() - 1);
+    blends_.resize(traced_.size());
+    for (const TTraced& t : traced_) blends_[next_[std::size_t(t.Row)]++] = {t.X, t.Weight};
+    return touched;
   }
-  std::uint32_t* Row(std::int32_t y) { return cells_.data() + std::size_t(y) * width_; }
-  // Notes x as a rim pixel of row y whose spans' middle is middle.
-  void Touch(std::int32_t y, std::int32_t x, std::int32_t middle) { ranges_[std::size_t(y)][x >= middle].Add(x); }
-  const std::array<TColumns, 2>& Ranges(std::int32_t y) const { return ranges_[std::size_t(y)]; }
-  void ClearRow(std::int32_t y) {
-    std::uint32_t* row = Row(y);
-    for (TColumns& r : ranges_[std::size_t(y)]) {
-      if (!r.Empty()) std::fill(row + r.Left, row + r.Right, 0u);
-      r = TColumns{};
-    }
+  // Row y's blends (y within the area traced).
+  std::span<const TBlend> Row(std::int32_t y) const {
+    if (starts_.empty()) return {};
+    const std::size_t r = std::size_t(y - area_.Top);
+    return {blends_.data() + starts_[r], blends_.data() + starts_[r + 1]};
   }
 
  private:
-  std::size_t width_ = 0;
-  std::vector<std::uint32_t> cells_;
-  std::vector<std::array<TColumns, 2>> ranges_;
+  struct TTraced {
+    std::int32_t Row, X;
+    std::uint32_t Weight;
+  };
+  TRect area_;
+  std::vector<TTraced> traced_;
+  std::vector<TBlend> blends_;
+  std::vector<std::uint32_t> starts_, next_;
 };
 
-// Blends the outline of shape into the plane's values at shift (bits 0 or 8, set marked by
-// bit), within area; a pixel's first blend starts from start(x, y). Rows are split by the
-// spans of rowsOf. Returns the rectangle the shape touches (its spans and its outline).
+// Makes blends into line's values at shift (bits 0 or 8, set marked by bit), towards white
+// or black; a pixel's first blend starts from start(x). Notes the columns in ranges by
+// side of middle.
 template <bool White, class Start>
-TRect BlendRim(TRimPlane& plane, const TShapeRows& shape, const TShapeRows& rowsOf, std::int32_t width,
-               std::int32_t height, const TRect& area, std::uint32_t bit, int shift, Start start) {
-  auto plot = [&](std::int32_t x, std::int32_t y, std::uint32_t w) {
-    if (std::uint32_t(x - area.Left) >= std::uint32_t(area.Width()) ||
-        std::uint32_t(y - area.Top) >= std::uint32_t(area.Height()))
-      return;
-    std::uint32_t& c = plane.Row(y)[x];
-    const std::uint32_t first = start(x, y);
-    std::uint32_t v = (c & bit) ? (c >> shift) & 0xFFu : first;
-    plane.Touch(y, x, rowsOf.Middle(y));
-    v = White ? TowardsWhite(v, w) : TowardsBlack(v, w);
+void BlendRow(std::uint32_t* line, std::span<const TRimBlends::TBlend> blends, std::uint32_t bit, int shift,
+              Start start, std::int32_t middle, std::array<TColumns, 2>& ranges) {
+  if (blends.empty()) return;
+  // The ranges' ends in locals: through the array each blend would wait for the last.
+  std::int32_t left0 = ranges[0].Left, right0 = ranges[0].Right, left1 = ranges[1].Left, right1 = ranges[1].Right;
+  for (const TRimBlends::TBlend& b : blends) {
+    std::uint32_t& c = line[b.X];
+    std::uint32_t v = (c & bit) ? (c >> shift) & 0xFFu : start(b.X);
+    if (b.X < middle) {
+      left0 = std::min(left0, b.X);
+      right0 = std::max(right0, b.X + 1);
+    } else {
+      left1 = std::min(left1, b.X);
+      right1 = std::max(right1, b.X + 1);
+    }
+    v = White ? TowardsWhite(v, b.Weight) : TowardsBlack(v, b.Weight);
     c = (c & ~(0xFFu << shift)) | bit | (v << shift);
-  };
-  return Union(shape.Filled(), outline::Trace(shape.Vertices(), width, height, 255, plot));
+  }
+  ranges = {TColumns{left0, right0}, TColumns{left1, right1}};
+}
+
+// Columns x to end - 1 of a row in one colour, the alpha alone varying: a rim's value where
+// one was set, else 255 within columns o0 to o1 - 1 (the outer span) and 0 outside; and 0
+// within i0 to i1 - 1 (a ring's inner span) whatever the rim. The cells read are cleared.
+struct TColourRim {
+  std::uint32_t* Cells;
+  TColor32* Out;
+  TColor32 Rgb;
+  std::int32_t O0, O1, I0, I1;
+};
+
+void PaintColourRimPlain(const TColourRim& r, std::int32_t x, std::int32_t end) {
+  for (; x < end; ++x) {
+    const std::uint32_t c = r.Cells[x];
+    r.Cells[x] = 0;
+    std::uint32_t a = (c & AlphaSet) ? (c & 0xFFu) : (x >= r.O0 && x < r.O1 ? 255u : 0u);
+    if (x >= r.I0 && x < r.I1) a = 0;
+    r.Out[x] = r.Rgb | (a << 24);
+  }
+}
+
+#if PICTAVO_HAVE_SSE2
+// Four columns at a time; returns the first column not done.
+PICTAVO_SSE2 std::int32_t PaintColourRimSse2(const TColourRim& r, std::int32_t x, std::int32_t end) {
+  const __m128i four = _mm_set1_epi32(4), low = _mm_set1_epi32(0xFF), set = _mm_set1_epi32(AlphaSet);
+  // Spans lie within the picture, so their starts less one do not wrap.
+  const __m128i o0 = _mm_set1_epi32(r.O0 - 1), o1 = _mm_set1_epi32(r.O1);
+  const __m128i i0 = _mm_set1_epi32(r.I0 - 1), i1 = _mm_set1_epi32(r.I1);
+  const __m128i rgb = _mm_set1_epi32(std::int32_t(r.Rgb));
+  __m128i xs = _mm_add_epi32(_mm_set1_epi32(x), _mm_setr_epi32(0, 1, 2, 3));
+  for (; x + 4 <= end; x += 4, xs = _mm_add_epi32(xs, four)) {
+    __m128i* cells = reinterpret_cast<__m128i*>(r.Cells + x);
+    const __m128i c = _mm_loadu_si128(cells);
+    _mm_storeu_si128(cells, _mm_setzero_si128());
+    const __m128i inOuter = _mm_and_si128(_mm_cmpgt_epi32(xs, o0), _mm_cmplt_epi32(xs, o1));
+    const __m128i inInner = _mm_and_si128(_mm_cmpgt_epi32(xs, i0), _mm_cmplt_epi32(xs, i1));
+    const __m128i isSet = _mm_cmpeq_epi32(_mm_and_si128(c, set), set);
+    const __m128i a = _mm_or_si128(_mm_and_si128(isSet, c), _mm_andnot_si128(isSet, inOuter));
+    const __m128i alpha = _mm_slli_epi32(_mm_andnot_si128(inInner, _mm_and_si128(a, low)), 24);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(r.Out + x), _mm_or_si128(rgb, alpha));
+  }
+  return x;
+}
+#endif
+
+// sse: whether the SSE2 kernel may run (most rims are a few pixels: only longer ones take it).
+void PaintColourRim(const TColourRim& r, std::int32_t x, std::int32_t end, bool sse) {
+#if PICTAVO_HAVE_SSE2
+  if (sse && end - x >= 8) x = PaintColourRimSse2(r, x, end);
+#endif
+  PaintColourRimPlain(r, x, end);
 }
 
 }  // namespace
 
 TFigureTouched PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint kind, const TShapeRows& outer,
                                const TShapeRows& inner, const TTexture& source, const TTexture& fill) {
-  static TRimPlane plane;  // drawing happens on one thread and is not re-entrant
+  // Drawing happens on one thread and is not re-entrant.
+  static TRimBlends outerBlends, innerBlends;
+  static std::vector<std::uint32_t> rimLine;
   const std::int32_t w = dst.Width(), h = dst.Height();
-  plane.Fit(w, h);
+  if (rimLine.size() < std::size_t(std::max(w, 0))) rimLine.resize(std::size_t(w), 0);
+  const bool sse = UseSse2();
   const bool ring = kind == TFigurePaint::Ring;
   const bool filledBorder = kind == TFigurePaint::FilledBorder;
-  auto inOuter = [&](std::int32_t x, std::int32_t y) -> std::uint32_t { return outer.Covers(x, y) ? 255 : 0; };
-  auto inInner = [&](std::int32_t x, std::int32_t y) -> std::uint32_t { return inner.Covers(x, y) ? 255 : 0; };
   TFigureTouched touched;
-  touched.Outer = BlendRim<true>(plane, outer, outer, w, h, area, TRimPlane::AlphaSet, 0, inOuter);
+  touched.Outer = Union(outer.Filled(), outerBlends.Trace(outer, w, h, area));
   // A ring's inner shape goes over the outer one black: where its spans are, the mask ends
   // black whatever the rims did, so they are not written here. The fill's weight matters
   // only where the inner shape touches, which its outline's pixels all do.
-  if (ring) touched.Inner = BlendRim<false>(plane, inner, outer, w, h, area, TRimPlane::AlphaSet, 0, inOuter);
-  if (filledBorder) touched.Inner = BlendRim<true>(plane, inner, outer, w, h, area, TRimPlane::MixSet, 8, inInner);
+  if (ring || filledBorder) touched.Inner = Union(inner.Filled(), innerBlends.Trace(inner, w, h, area));
   const TRect fillArea = Intersect(touched.Inner, area);
 
   for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
     const std::span<const TSpan> so = outer.Spans(y);
     const bool mixing = filledBorder && y >= fillArea.Top && y < fillArea.Bottom;
     const std::span<const TSpan> si = ring || mixing ? inner.Spans(y) : std::span<const TSpan>();
+    auto inOuter = [&](std::int32_t x) -> std::uint32_t { return outer.Covers(x, y) ? 255 : 0; };
+    auto inInner = [&](std::int32_t x) -> std::uint32_t { return inner.Covers(x, y) ? 255 : 0; };
+    // The rims' blends of this row, outer first, as drawing them into the mask would.
+    std::uint32_t* cells = rimLine.data();
+    std::array<TColumns, 2> ranges;
+    const std::int32_t middle = outer.Middle(y);
+    BlendRow<true>(cells, outerBlends.Row(y), AlphaSet, 0, inOuter, middle, ranges);
+    if (ring) BlendRow<false>(cells, innerBlends.Row(y), AlphaSet, 0, inOuter, middle, ranges);
+    if (filledBorder) BlendRow<true>(cells, innerBlends.Row(y), MixSet, 8, inInner, middle, ranges);
     // What the mask holds where no rim reached.
     auto baseAlpha = [&](std::int32_t x) -> std::uint32_t {
       return !(ring && inner.Covers(x, y)) && outer.Covers(x, y) ? 255 : 0;
@@ -189,44 +283,40 @@ TFigureTouched PaintFigureRows(TBitmap32& dst, const TRect& area, TFigurePaint k
         x = cut;
       }
     };
-    // The rim's cells of rows ahead are fetched while this row's runs are written.
-    if (y + 8 < area.Bottom)
-      for (const TColumns& r : plane.Ranges(y + 8))
-        if (!r.Empty()) __builtin_prefetch(plane.Row(y + 8) + r.Left);
+    if (ranges[0].Empty() && ranges[1].Empty()) {  // no rim on this row: a rectangle's rows
+      runs(area.Left, area.Right);
+      continue;
+    }
     TColor32* out = dst.Row(y).data();
-    const std::uint32_t* cells = plane.Row(y);
+    const TShapeRows::TRowSpan& outerRow = outer.Row(y);
+    const TShapeRows::TRowSpan& innerRow = inner.Row(y);
+    // The common case: one colour, the alpha alone varies, each shape one span or none.
+    const bool colourRim = !mixing && source.IsColor && outerRow.Single && (!ring || innerRow.Single);
+    const std::int32_t innerX0 = ring ? innerRow.X0 : 0, innerX1 = ring ? innerRow.X1 : 0;
+    const TColourRim colour{cells, out, source.Color & 0x00FFFFFFu, outerRow.X0, outerRow.X1, innerX0, innerX1};
     auto rim = [&](std::int32_t x, std::int32_t end) {
-      if (!ring && !mixing && source.IsColor) {
-        // The common case: one colour, the alpha alone varies.
-        const TColor32 rgb = source.Color & 0x00FFFFFFu;
-        for (; x < end; ++x) {
-          const std::uint32_t c = cells[x];
-          out[x] = rgb | (((c & TRimPlane::AlphaSet) ? (c & 0xFFu) : baseAlpha(x)) << 24);
-        }
-        return;
-      }
+      if (colourRim) return PaintColourRim(colour, x, end, sse);
       for (; x < end; ++x) {
         const std::uint32_t c = cells[x];
-        std::uint32_t a = (c & TRimPlane::AlphaSet) ? (c & 0xFFu) : baseAlpha(x);
+        cells[x] = 0;
+        std::uint32_t a = (c & AlphaSet) ? (c & 0xFFu) : baseAlpha(x);
         if (ring && inner.Covers(x, y)) a = 0;
         TColor32 rgb = SourceColourAt(source, x, y, out[x]);
         if (mixing) {
-          const std::uint32_t w = (c & TRimPlane::MixSet) ? ((c >> 8) & 0xFFu) : baseMix(x);
+          const std::uint32_t w = (c & MixSet) ? ((c >> 8) & 0xFFu) : baseMix(x);
           if (w != 0) rgb = LerpColor(rgb, SourceColourAt(fill, x, y, out[x]), w) & 0x00FFFFFFu;
         }
         out[x] = rgb | (a << 24);
       }
     };
     std::int32_t x = area.Left;
-    for (int side = 0; side < 2; ++side) {
-      const TColumns& r = plane.Ranges(y)[side];
+    for (const TColumns& r : ranges) {
       if (r.Empty()) continue;
       runs(x, r.Left);
       rim(r.Left, r.Right);
       x = r.Right;
     }
     runs(x, area.Right);
-    plane.ClearRow(y);
   }
   return touched;
 }

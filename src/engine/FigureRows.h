@@ -37,11 +37,13 @@ class TShapeRows {
   // The middle of row y's spans, INT32_MIN for a row without.
   std::int32_t Middle(std::int32_t y) const { return rows_[std::size_t(y)].Middle; }
 
- private:
   struct TRowSpan {
     std::int32_t X0 = 0, X1 = 0, Middle = INT32_MIN;
     bool Single = true;  // no other span than X0 to X1 - 1 (empty for a row without)
   };
+  const TRowSpan& Row(std::int32_t y) const { return rows_[std::size_t(y)]; }
+
+ private:
   void IndexRows(std::int32_t height);
   bool CoversAny(std::int32_t x, std::int32_t y) const;
 

@@ -41,6 +41,7 @@ TRect ScanPolygonEvenOdd(std::span<const TFixedPoint> vertices, const TRect& cli
   if (n < 3 || clip.IsEmpty()) return {};
   std::vector<TEdge>& edges = EdgeBuffer();
   edges.clear();
+  std::int32_t yBegin = INT32_MAX, yEnd = INT32_MIN;
   for (std::size_t i = 0; i < n; ++i) {
     TFixedPoint a = vertices[i], b = vertices[(i + 1) % n];
     if (a.Y == b.Y) continue;
@@ -50,33 +51,61 @@ TRect ScanPolygonEvenOdd(std::span<const TFixedPoint> vertices, const TRect& cli
     if (y0 >= y1) continue;
     const double perUnit = (double(b.X) - a.X) / (double(b.Y) - a.Y);
     edges.push_back({std::int32_t(y0), std::int32_t(y1), a.X + (kHalf - a.Y) * perUnit, perUnit * kOne});
+    yBegin = std::min(yBegin, std::int32_t(y0));
+    yEnd = std::max(yEnd, std::int32_t(y1));
   }
   if (edges.empty()) return {};
-  std::sort(edges.begin(), edges.end(), [](const TEdge& l, const TEdge& r) { return l.YStart < r.YStart; });
+  // The edges by their first row, counted into place (rows lie within clip, and the order
+  // of the edges that start on one row does not matter: a row's crossings are sorted).
+  static std::vector<std::uint32_t> firstOfRow;
+  static std::vector<TEdge> byRow;
+  firstOfRow.assign(std::size_t(yEnd - yBegin) + 1, 0);
+  for (const TEdge& e : edges) ++firstOfRow[std::size_t(e.YStart - yBegin) + 1];
+  for (std::size_t r = 1; r < firstOfRow.size(); ++r) firstOfRow[r] += firstOfRow[r - 1];
+  byRow.resize(edges.size());
+  for (const TEdge& e : edges) byRow[firstOfRow[std::size_t(e.YStart - yBegin)]++] = e;
 
   const std::size_t firstSpan = spans.size();
   static std::vector<const TEdge*> active;
   static std::vector<double> xs;
   active.clear();
   std::size_t next = 0;
-  std::int32_t yEnd = 0;
-  for (const TEdge& e : edges) yEnd = std::max(yEnd, e.YEnd);
-  for (std::int32_t y = edges.front().YStart; y < yEnd; ++y) {
-    while (next < edges.size() && edges[next].YStart <= y) active.push_back(&edges[next++]);
-    std::erase_if(active, [y](const TEdge* e) { return e->YEnd <= y; });
+  std::int32_t firstEnd = INT32_MAX;  // the first row past an active edge
+  for (std::int32_t y = yBegin; y < yEnd; ++y) {
+    bool changed = false;
+    for (; next < byRow.size() && byRow[next].YStart <= y; ++next, changed = true) {
+      active.push_back(&byRow[next]);
+      firstEnd = std::min(firstEnd, byRow[next].YEnd);
+    }
+    if (firstEnd <= y) {
+      std::erase_if(active, [y](const TEdge* e) { return e->YEnd <= y; });
+      firstEnd = INT32_MAX;
+      for (const TEdge* e : active) firstEnd = std::min(firstEnd, e->YEnd);
+      changed = true;
+    }
     if (active.empty()) {
-      if (next < edges.size()) y = edges[next].YStart - 1;
+      if (next < byRow.size()) y = byRow[next].YStart - 1;
       continue;
     }
-    xs.clear();
-    for (const TEdge* e : active) xs.push_back(e->XAtRow0 + y * e->XPerRow);
+    if (changed) xs.resize(active.size());
+    double* x = xs.data();
+    const std::size_t count = active.size();
+    for (std::size_t i = 0; i < count; ++i) x[i] = active[i]->XAtRow0 + y * active[i]->XPerRow;
     // A row crosses a handful of edges: sorted in place, without a call per row (a
-    // sort taking doubles realigns its frame on every call in the 32-bit build).
-    for (std::size_t i = 1; i < xs.size(); ++i)
-      for (std::size_t j = i; j > 0 && xs[j] < xs[j - 1]; --j) std::swap(xs[j], xs[j - 1]);
-    for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
-      const std::int32_t x0 = outline::ClampToInt(std::ceil((xs[i] - kHalf) / kOne), clip.Left, clip.Right);
-      const std::int32_t x1 = outline::ClampToInt(std::ceil((xs[i + 1] - kHalf) / kOne), clip.Left, clip.Right);
+    // sort taking doubles realigns its frame on every call in the 32-bit build). Two, a
+    // convex shape's, without a branch: which edge comes first is as likely as not.
+    if (count == 2) {
+      const bool swapped = x[1] < x[0];
+      const double left = swapped ? x[1] : x[0], right = swapped ? x[0] : x[1];
+      x[0] = left;
+      x[1] = right;
+    } else {
+      for (std::size_t i = 1; i < count; ++i)
+        for (std::size_t j = i; j > 0 && x[j] < x[j - 1]; --j) std::swap(x[j], x[j - 1]);
+    }
+    for (std::size_t i = 0; i + 1 < count; i += 2) {
+      const std::int32_t x0 = outline::ClampToInt(std::ceil((x[i] - kHalf) / kOne), clip.Left, clip.Right);
+      const std::int32_t x1 = outline::ClampToInt(std::ceil((x[i + 1] - kHalf) / kOne), clip.Left, clip.Right);
       if (x1 > x0) spans.push_back({y, x0, x1});
     }
   }

@@ -10,6 +10,7 @@
 #include "engine/Blend.h"
 #include "engine/CommonGraphics.h"
 #include "engine/PaintMask.h"
+#include "engine/Polygon.h"
 #include "engine/Resample.h"
 #include "engine/RowSpans.h"
 #include "engine/Simd.h"
@@ -282,6 +283,40 @@ TEST_P(Differential, FiguresAsThroughAMask) {
     ASSERT_TRUE(SameImage(dst, plain)) << where;
     ASSERT_EQ(touched, plainTouched) << where;
     ASSERT_TRUE(SameImage(mask, maskBefore)) << where;
+  }
+}
+
+// The interior of polygons as spans against taking every edge's crossings row by row:
+// ellipses as the figures flatten them, and random polygons, crossed, with horizontal
+// edges, vertices on sample lines, far outside the clip or near the ends of the range;
+// spans appended after others.
+TEST(DifferentialScan, PolygonSpansAsRowByRow) {
+  std::mt19937 rng(21);
+  for (int run = 0; run < 300; ++run) {
+    const int w = Between(rng, 1, 300), h = Between(rng, 1, 200);
+    const TRect clip = run % 5 == 0 ? TRect{Between(rng, -10, w), Between(rng, -10, h), Between(rng, 0, w + 10),
+                                            Between(rng, 0, h + 10)}
+                                    : TRect{0, 0, w, h};
+    std::vector<TFixedPoint> polygon;
+    if (run % 3 == 0) {
+      const TRect box{Between(rng, -w, w), Between(rng, -h, h), Between(rng, 0, 2 * w), Between(rng, 0, 2 * h)};
+      const std::span<const TFixedPoint> flat = BezierShapePolygon(EllipseControlPoints(ToFixedRect(box)), clip);
+      polygon.assign(flat.begin(), flat.end());
+    } else {
+      const int reach = run % 7 == 1 ? 32767 : 2 * std::max(w, h);
+      for (int i = Between(rng, 3, 30); i > 0; --i) {
+        TFixedPoint p{Between(rng, -reach, reach) * FixedOne, Between(rng, -reach, reach) * FixedOne};
+        if (reach < 32767) p = {p.X / 2 + Between(rng, 0, FixedOne - 1), p.Y / 2 + Between(rng, 0, FixedOne - 1)};
+        if (Between(rng, 0, 3) == 0) p.Y = p.Y / FixedOne * FixedOne + FixedOne / 2;  // on a sample line
+        if (!polygon.empty() && Between(rng, 0, 4) == 0) p.Y = polygon.back().Y;      // a horizontal edge
+        polygon.push_back(p);
+      }
+    }
+    std::vector<TSpan> fast{{-1, 0, 1}}, plain = fast;
+    const TRect fastBounds = ScanPolygonEvenOdd(polygon, clip, fast);
+    const TRect plainBounds = reference::ScanPolygonEvenOdd(polygon, clip, plain);
+    ASSERT_EQ(fast, plain) << "run " << run << ", " << polygon.size() << " vertices";
+    ASSERT_EQ(fastBounds, plainBounds) << "run " << run;
   }
 }
 

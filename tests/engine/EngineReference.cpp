@@ -1,6 +1,7 @@
 #include "EngineReference.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/Bezier.h"
@@ -10,6 +11,46 @@
 #include "engine/Stroke.h"
 
 namespace reference {
+
+TRect ScanPolygonEvenOdd(std::span<const TFixedPoint> vertices, const TRect& clip, std::vector<TSpan>& spans) {
+  struct TEdge {
+    std::int64_t FirstRow, EndRow;  // the rows whose sample line (y + 0.5) it crosses
+    double XAtRow0, XPerRow;        // kept in memory as the engine keeps them
+  };
+  auto firstRowAtOrBelow = [](std::int64_t v) {
+    const std::int64_t n = v - FixedOne / 2;
+    return n >= 0 ? (n + FixedOne - 1) / FixedOne : -((-n) / FixedOne);
+  };
+  auto column = [&](double x) {  // first pixel whose centre lies at or right of x
+    const double v = std::ceil((x - FixedOne * 0.5) / FixedOne);
+    if (!(v > clip.Left)) return clip.Left;
+    if (v > clip.Right) return clip.Right;
+    return std::int32_t(v);
+  };
+  std::vector<TEdge> edges;
+  const std::size_t n = vertices.size();
+  for (std::size_t i = 0; n >= 3 && i < n; ++i) {
+    TFixedPoint a = vertices[i], b = vertices[(i + 1) % n];
+    if (a.Y == b.Y) continue;
+    if (a.Y > b.Y) std::swap(a, b);
+    const double perUnit = (double(b.X) - a.X) / (double(b.Y) - a.Y);
+    edges.push_back(
+        {firstRowAtOrBelow(a.Y), firstRowAtOrBelow(b.Y), a.X + (FixedOne * 0.5 - a.Y) * perUnit, perUnit * FixedOne});
+  }
+  const std::size_t first = spans.size();
+  std::vector<double> xs;
+  for (std::int32_t y = clip.Top; y < clip.Bottom; ++y) {
+    xs.clear();
+    for (const TEdge& e : edges)
+      if (e.FirstRow <= y && y < e.EndRow) xs.push_back(e.XAtRow0 + y * e.XPerRow);
+    std::sort(xs.begin(), xs.end());
+    for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+      const std::int32_t x0 = column(xs[i]), x1 = column(xs[i + 1]);
+      if (x1 > x0) spans.push_back({y, x0, x1});
+    }
+  }
+  return SpansBounds(std::span<const TSpan>(spans).subspan(first));
+}
 
 void PaintThroughMask(TBitmap32& dst, const TBitmap32& mask, const TTexture& source, const TRect& area) {
   const TRect r = Intersect(area, dst.BoundsRect());

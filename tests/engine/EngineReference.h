@@ -1,7 +1,12 @@
 #pragma once
 // Plain implementations of the engine's optimised routines, written for clarity only: the
 // differential tests compare the fast routines against them on seeded random input.
+#include <span>
+#include <vector>
+
+#include "engine/Bezier.h"
 #include "engine/Bitmap32.h"
+#include "engine/Scanline.h"
 #include "engine/Texture.h"
 
 namespace reference {
@@ -30,5 +35,10 @@ void DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src);
 // blended over the border. Transparent outside the reach. Returns the rectangle touched.
 TRect DrawFigure(TBitmap32& dst, TRect box, bool isEllipse, std::int32_t penWidth, std::uint8_t style,
                  const TTexture& primary, const TTexture& secondary);
+
+// The even-odd interior of the polygon as spans within clip, row by row: every edge's
+// crossing of each row's sample line, sorted, taken in pairs. Appends to spans; returns
+// the bounds of those appended.
+TRect ScanPolygonEvenOdd(std::span<const TFixedPoint> vertices, const TRect& clip, std::vector<TSpan>& spans);
 
 }  // namespace reference
