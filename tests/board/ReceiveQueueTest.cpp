@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BoardCompare.h"
 #include "support/BoardGestures.h"
 #include "support/HostileTranscript.h"
 #include "support/ImageCompare.h"
@@ -18,18 +19,9 @@ namespace {
 using namespace gestures;
 
 ::testing::AssertionResult SameBoard(TfmPictavo& actual, TfmPictavo& expected) {
-  if (actual.UndoCount() != expected.UndoCount())
-    return ::testing::AssertionFailure() << "UndoCount " << actual.UndoCount() << ", expected " << expected.UndoCount();
-  if (actual.lRedo().size() != expected.lRedo().size())
-    return ::testing::AssertionFailure() << "redo entries " << actual.lRedo().size() << ", expected "
-                                         << expected.lRedo().size();
-  if (auto same = SameImage(actual.Picture(), expected.Picture()); !same) return same << " (picture)";
-  for (std::int32_t layer = 0; layer < TfmPictavo::HistoryLayerCount; ++layer)
-    if (auto same = SameLayer(actual.HistoryBitmap(layer), expected.HistoryBitmap(layer)); !same)
-      return same << " (history layer " << layer << ")";
-  for (std::size_t i = 0; i < actual.lRedo().size(); ++i)
-    if (auto same = SameImage(actual.lRedo()[i], expected.lRedo()[i]); !same) return same << " (redo " << i << ")";
-  return SameImage(actual.ComposedPicture(), expected.ComposedPicture());
+  const std::string difference = boardcompare::BoardDifference(actual, expected);
+  if (difference.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << difference;
 }
 
 class ReceiveQueue : public DrawingBoardTest {
