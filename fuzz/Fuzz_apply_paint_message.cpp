@@ -12,6 +12,8 @@
 // Caps, so the fuzzer finds faults rather than slow inputs: 4 KiB of input, 16 messages,
 // 12 commands in all, and pencil strokes with points x width x width over 200,000 are
 // left out of the message (their cost is known and measured by the benchmarks).
+#include "BoardFuzzing.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -36,44 +38,10 @@ namespace {
 constexpr std::size_t kMaxInput = 4096;
 constexpr int kMaxMessages = 16;
 constexpr int kMaxCommands = 12;
-constexpr std::int64_t kMaxStrokeCost = 200000;
 
 [[noreturn]] void Fail(const char* what, int message) {
   std::fprintf(stderr, "apply_paint_message: %s (message %d; -1: after the last)\n", what, message);
   std::abort();
-}
-
-// Windows-1251 as far as the commands need it: ASCII, and 0xC0..0xFF as U+0410..U+044F;
-// the other bytes stand for themselves (Latin-1), which no command reads specially.
-std::u16string FromCp1251(std::string_view bytes) {
-  std::u16string text;
-  for (const char b : bytes) {
-    const auto byte = static_cast<unsigned char>(b);
-    text += byte >= 0xC0 ? char16_t(0x0410 + byte - 0xC0) : char16_t(byte);
-  }
-  return text;
-}
-
-bool TooSlow(std::u16string_view element) {
-  const TCommandRead read = ReadCommand(element);
-  const auto* stroke = std::get_if<TStrokeCommand>(&read.Command);
-  if (stroke == nullptr || stroke->Code != u'P') return false;
-  const std::int64_t width = std::int64_t(stroke->Size) + 1;
-  return std::int64_t(stroke->Points.size()) * width * width > kMaxStrokeCost;
-}
-
-// The payload without the commands the caps leave out; counts the commands kept.
-std::u16string Capped(std::u16string_view payload, int& commands) {
-  std::u16string kept;
-  bool first = true;
-  for (const std::u16string_view element : SplitCommands(payload)) {
-    if (commands >= kMaxCommands || TooSlow(element)) continue;
-    ++commands;
-    if (!first) kept += u'\t';
-    kept.append(element);
-    first = false;
-  }
-  return kept;
 }
 
 // The checks scan whole pictures: their coverage guides nothing and would only slow them
@@ -118,26 +86,17 @@ bool SameImage(const TBitmap32& a, const TBitmap32& b) {
 
 }  // namespace untraced
 
+using fuzzcaps::FromCp1251;
 using untraced::HistoryArea;
 using untraced::SameImage;
 using untraced::SameOutside;
 using untraced::TransparentOutside;
 
-TdmCommonGraphics& Engine() {
-  static BoxFontRasterizer* boxes = new BoxFontRasterizer;
-  static TdmCommonGraphics* engine = [] {
-    auto* e = new TdmCommonGraphics();
-    e->SetFontRasterizer(boxes);
-    return e;
-  }();
-  return *engine;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > kMaxInput) return 0;
-  TdmCommonGraphics& engine = Engine();
+  TdmCommonGraphics& engine = fuzzcaps::BoxTextEngine();
   auto touched = std::make_unique<TfmPictavo>(engine, BoardServices{});
   auto full = std::make_unique<TfmPictavo>(engine, BoardServices{});
   RoundTimers timers;
@@ -160,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int message = 0; message < kMaxMessages && !rest.empty(); ++message) {
     const std::size_t end = std::min(rest.find(u'\n'), rest.size());
     const int before = commands;
-    const std::u16string text = WrapPaintCommand(Capped(rest.substr(0, end), commands));
+    const std::u16string text = WrapPaintCommand(fuzzcaps::Capped(rest.substr(0, end), commands, kMaxCommands));
     rest.remove_prefix(std::min(end + 1, rest.size()));
 
     const std::int32_t undoBefore = history.UndoCount();

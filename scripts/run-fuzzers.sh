@@ -8,6 +8,9 @@ runs="${FUZZ_RUNS:-200000}"
 # The board fuzzer applies every input twice over whole 800 x 600 pictures: some ten
 # inputs a second, so it gets fewer.
 board_runs="${FUZZ_BOARD_RUNS:-60}"
+# The agreed-order fuzzer makes two boards an input and compares them whole: some fifteen
+# inputs a second.
+order_runs="${FUZZ_ORDER_RUNS:-200}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failed=0 passed=0
@@ -17,6 +20,7 @@ for target in "$bin"/fuzz_*; do
   cp "$here/fuzz/corpus/$name/"* "$work/$name/" 2>/dev/null || true
   target_runs="$runs"
   [ "$name" = apply_paint_message ] && target_runs="$board_runs"
+  [ "$name" = agreed_order ] && target_runs="$order_runs"
   if (cd "$work" && "$target" -seed=1 -runs="$target_runs" -max_len=1024 "$work/$name" >"$work/$name.log" 2>&1); then
     passed=$((passed + 1))
   else

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/BoardCompare.h"
 #include "support/BoardGestures.h"
 #include "support/HostileTranscript.h"
 #include "support/ImageCompare.h"
@@ -17,19 +18,11 @@ namespace {
 
 using namespace gestures;
 
-::testing::AssertionResult SameBoard(TfmPictavo& actual, TfmPictavo& expected) {
-  if (actual.UndoCount() != expected.UndoCount())
-    return ::testing::AssertionFailure() << "UndoCount " << actual.UndoCount() << ", expected " << expected.UndoCount();
-  if (actual.lRedo().size() != expected.lRedo().size())
-    return ::testing::AssertionFailure() << "redo entries " << actual.lRedo().size() << ", expected "
-                                         << expected.lRedo().size();
-  if (auto same = SameImage(actual.Picture(), expected.Picture()); !same) return same << " (picture)";
-  for (std::int32_t layer = 0; layer < TfmPictavo::HistoryLayerCount; ++layer)
-    if (auto same = SameLayer(actual.HistoryBitmap(layer), expected.HistoryBitmap(layer)); !same)
-      return same << " (history layer " << layer << ")";
-  for (std::size_t i = 0; i < actual.lRedo().size(); ++i)
-    if (auto same = SameImage(actual.lRedo()[i], expected.lRedo()[i]); !same) return same << " (redo " << i << ")";
-  return SameImage(actual.ComposedPicture(), expected.ComposedPicture());
+::testing::AssertionResult SameBoard(TfmPictavo& actual, TfmPictavo& expected,
+                                     boardcompare::TClearPixels clear = boardcompare::TClearPixels::Exact) {
+  const std::string difference = boardcompare::BoardDifference(actual, expected, clear);
+  if (difference.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << difference;
 }
 
 class ReceiveQueue : public DrawingBoardTest {
@@ -301,6 +294,53 @@ TEST_F(ReceiveQueue, WhatArrivesWhileOwnOperationsAreAppliedAgainLandsInItsPlace
       ReceiveAll(reference, c.order(a, b));
       EXPECT_TRUE(SameBoard(*board, reference));
     }
+}
+
+// Three own posts drawn at once; someone else's message of one command lands before them,
+// and the echo of the second, while the first is being applied again, shows the first lost.
+// The board goes back once more and its next slice reaches the third post already, which
+// takes the checkpoint; the echo then drops that checkpoint although the third post is half
+// applied. A message that arrives next is queued "before" the third post, in front of its
+// half-applied commands: the queue finishes the third post's commands and takes the new
+// message out unapplied, and then applies the third post a second time. Each second post
+// is one command, so that the board's slice gets past it.
+TEST_F(ReceiveQueue, DISABLED_AMessageAfterAnEchoThatShowedAPostLostLandsBeforeTheOwnPostsLeft) {
+  view.confirmAnswer = true;  // clearing asks first
+  const std::u16string first = WrapPaintCommand(EncodeCommand(TTextCommand{255, u"000000", 0, 0, 12, 380, 280, u"Hi"}));
+  const std::u16string next =
+      WrapPaintCommand(EncodeCommand(TStrokeCommand{u'P', 128, u"0000FF", 9, {{300, 200}, {360, 260}, {420, 200}}}));
+  const OwnOperation seconds[] = {{"a text",
+                                   [](TfmPictavo& b) {
+                                     Select(b, b.sSBText);
+                                     Drag(b, {{34, 590}});
+                                     Type(b, u"Ab\r\x1B");
+                                   }},
+                                  {"a fill", [](TfmPictavo& b) {
+                                     Select(b, b.sSBBucket);
+                                     Drag(b, {{700, 50}});
+                                   }}};
+  for (const OwnOperation& second : seconds) {
+    SCOPED_TRACE(second.name);
+    sent.clear();
+    auto board = SlicedBoard();
+    board->sSBCleanClick(&board->sSBClean);
+    second.act(*board);
+    board->sTBAlphaChanel.SetPosition(100);
+    Select(*board, board->sSBPen);
+    Drag(*board, {{525, 351}, {555, 371}, {575, 341}});
+    ASSERT_EQ(sent.size(), 3u);
+    board->ApplyPaintMessage(first);
+    board->OwnPaintMessageEchoed(sent[1]);
+    board->ApplyPaintMessage(next);
+    RunQueue(*board);
+    board->OwnPaintMessageEchoed(sent[2]);
+    RunQueue(*board);
+    EXPECT_EQ(board->UnconfirmedPosts(), 0u);
+    EXPECT_FALSE(board->iDrawArea.Frozen());
+    TfmPictavo reference(*engine);
+    ReceiveAll(reference, {first, sent[1], next, sent[2]});
+    EXPECT_TRUE(SameBoard(*board, reference, boardcompare::TClearPixels::Alike));
+  }
 }
 
 TEST_F(ReceiveQueue, AnOwnDrawingMadeWhileWorkWaitsShowsAtOnceAboveItAndLeavesThePreviewFree) {
