@@ -298,13 +298,11 @@ TEST_F(ReceiveQueue, WhatArrivesWhileOwnOperationsAreAppliedAgainLandsInItsPlace
 
 // Three own posts drawn at once; someone else's message of one command lands before them,
 // and the echo of the second, while the first is being applied again, shows the first lost.
-// The board goes back once more and its next slice reaches the third post already, which
-// takes the checkpoint; the echo then drops that checkpoint although the third post is half
-// applied. A message that arrives next is queued "before" the third post, in front of its
-// half-applied commands: the queue finishes the third post's commands and takes the new
-// message out unapplied, and then applies the third post a second time. Each second post
-// is one command, so that the board's slice gets past it.
-TEST_F(ReceiveQueue, DISABLED_AMessageAfterAnEchoThatShowedAPostLostLandsBeforeTheOwnPostsLeft) {
+// The board goes back once more, and its next slice gets past the second post (one
+// command) and reaches the third, which takes the checkpoint: that checkpoint must hold
+// although the echo is still being handled, so that a message arriving next lands before
+// the third post's start, not in front of its half-applied commands.
+TEST_F(ReceiveQueue, AMessageAfterAnEchoThatShowedAPostLostLandsBeforeTheOwnPostsLeft) {
   view.confirmAnswer = true;  // clearing asks first
   const std::u16string first = WrapPaintCommand(EncodeCommand(TTextCommand{255, u"000000", 0, 0, 12, 380, 280, u"Hi"}));
   const std::u16string next =
