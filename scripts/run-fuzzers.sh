@@ -8,9 +8,9 @@ runs="${FUZZ_RUNS:-200000}"
 # The board fuzzer applies every input twice over whole 800 x 600 pictures: some ten
 # inputs a second, so it gets fewer.
 board_runs="${FUZZ_BOARD_RUNS:-60}"
-# The agreed-order fuzzer makes two boards an input and compares them whole: some fifteen
-# inputs a second.
-order_runs="${FUZZ_ORDER_RUNS:-200}"
+# The agreed-order fuzzer makes two boards an input, takes whole checkpoints and compares
+# the boards whole: some six inputs a second once its inputs have grown.
+order_runs="${FUZZ_ORDER_RUNS:-160}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failed=0 passed=0
