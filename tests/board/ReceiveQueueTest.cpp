@@ -233,10 +233,7 @@ TEST_F(ReceiveQueue, WorkLandingBeforeAppliedOwnOperationsIsAppliedInSlicesUnder
     EXPECT_EQ(board->UnconfirmedPosts(), 0u);
     EXPECT_TRUE(SameBoard(*board, reference));
     // Every pixel that changed on screen was reported to the view.
-    const TBitmap32 after = board->ComposedPicture();
-    for (std::int32_t y = 0; y < after.Height(); ++y)
-      for (std::int32_t x = 0; x < after.Width(); ++x)
-        if (after.Pixel(x, y) != shown.Pixel(x, y)) ASSERT_EQ(Union(reported, {x, y, x + 1, y + 1}), reported);
+    EXPECT_TRUE(ChangesInside(shown, board->ComposedPicture(), reported));
   }
 }
 

@@ -40,10 +40,7 @@ TEST_F(OwnPosts, SomeoneElsesOperationLandsBeforeTheUnconfirmedOnesWithoutDistur
   EXPECT_TRUE(SameImage(board->PreviewBitmap(), preview));
   EXPECT_TRUE(board->Drawing);
   const TBitmap32 after = board->ComposedPicture();
-  for (std::int32_t y = 0; y < after.Height(); ++y)
-    for (std::int32_t x = 0; x < after.Width(); ++x)
-      if (after.Pixel(x, y) != before.Pixel(x, y))
-        ASSERT_EQ(Union(reported, {x, y, x + 1, y + 1}), reported) << x << ", " << y;
+  EXPECT_TRUE(ChangesInside(before, after, reported));
   board->iDrawAreaMouseUp(kLeft, {}, 500, 400);
   ASSERT_EQ(posts.size(), 5u);
   // The echoes confirm the agreed order: the others' two first, then the own five.

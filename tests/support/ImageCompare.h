@@ -22,6 +22,16 @@ inline ::testing::AssertionResult SameImage(const TBitmap32& actual, const TBitm
   return ::testing::AssertionSuccess();
 }
 
+// Every pixel in which the two pictures differ lies inside area (what a view was told
+// changed); names the first one outside.
+inline ::testing::AssertionResult ChangesInside(const TBitmap32& before, const TBitmap32& after, const TRect& area) {
+  for (std::int32_t y = 0; y < after.Height(); ++y)
+    for (std::int32_t x = 0; x < after.Width(); ++x)
+      if (after.Pixel(x, y) != before.Pixel(x, y) && Union(area, {x, y, x + 1, y + 1}) != area)
+        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") changed outside the area";
+  return ::testing::AssertionSuccess();
+}
+
 // The same for history layers: one not yet made (0 x 0) shows what a fully transparent
 // one shows.
 inline ::testing::AssertionResult SameLayer(const TBitmap32& actual, const TBitmap32& expected) {
