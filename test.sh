@@ -9,7 +9,13 @@ jobs="${PICTAVO_JOBS:-$(nproc)}"
 scripts/install-deps.sh all || { echo "test.sh: installing the dependencies failed" >&2; exit 1; }
 
 status=0
-step() { echo "== $*"; "$@" || { status=1; echo "test.sh: failed: $*" >&2; return 1; }; }
+# Each step says how long it took, so a slow step shows in the log.
+step() {
+  echo "== $*"
+  local start=$SECONDS
+  "$@" || { status=1; echo "test.sh: failed after $((SECONDS - start)) s: $*" >&2; return 1; }
+  echo "== took $((SECONDS - start)) s"
+}
 # Configuring and building say nothing unless they fail; then all they printed is shown.
 quiet() { scripts/quietly.sh "$@"; }
 
