@@ -61,6 +61,33 @@ const char* Label(std::int64_t kind) {
 
 using Clock = std::chrono::steady_clock;
 
+// A channel board that slices received work on timers, with one small stroke received
+// and applied already; what it posts goes to posted.
+std::unique_ptr<TfmPictavo> SlicedChannelBoard(RoundTimers& timers, std::vector<std::u16string>& posted) {
+  BoardServices services;
+  services.Timers = &timers;
+  auto board = std::make_unique<TfmPictavo>(bench::BoardEngine(), services);
+  board->BoardKey = u"#room";
+  board->Poster.PostToChannel = [&posted](std::u16string_view, std::u16string_view text) { posted.emplace_back(text); };
+  board->ApplyPaintMessage(WrapPaintCommand(EncodeCommand(hostile::ZigZagStroke(20, 4))));
+  while (board->ReceivingPending()) timers.Round();
+  return board;
+}
+
+// An own pencil stroke drawn with the mouse (press, two moves, release); each call to the
+// board is made through call.
+template <class Call>
+void DrawPencilStroke(TfmPictavo& board, Call&& call) {
+  TShiftState left;
+  left.Left = true;
+  board.sSBPen.SetDown(true);
+  board.DrawToolMouseClick(&board.sSBPen);
+  call([&] { board.iDrawAreaMouseDown(TMouseButton::mbLeft, left, 10, 10); });
+  call([&] { board.iDrawAreaMouseMove(left, 200, 150); });
+  call([&] { board.iDrawAreaMouseMove(left, 400, 90); });
+  call([&] { board.iDrawAreaMouseUp(TMouseButton::mbLeft, {}, 400, 90); });
+}
+
 void HostileMessages(benchmark::State& state) {
   const std::vector<std::u16string> messages = Messages(state.range(0));
   double longest = 0, total = 0;
@@ -108,13 +135,8 @@ void HostileOwnCommit(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     RoundTimers timers;
-    BoardServices services;
-    services.Timers = &timers;
-    auto board = std::make_unique<TfmPictavo>(bench::BoardEngine(), services);
-    board->BoardKey = u"#room";
-    board->Poster.PostToChannel = [](std::u16string_view, std::u16string_view) {};
-    board->ApplyPaintMessage(WrapPaintCommand(EncodeCommand(hostile::ZigZagStroke(20, 4))));
-    while (board->ReceivingPending()) timers.Round();
+    std::vector<std::u16string> posted;
+    auto board = SlicedChannelBoard(timers, posted);
     state.ResumeTiming();
     const auto timed = [&](bool own, auto&& call) {
       const Clock::time_point start = Clock::now();
@@ -128,12 +150,7 @@ void HostileOwnCommit(benchmark::State& state) {
     left.Left = true;
     switch (state.range(1)) {
       case 0:
-        board->sSBPen.SetDown(true);
-        board->DrawToolMouseClick(&board->sSBPen);
-        timed(true, [&] { board->iDrawAreaMouseDown(TMouseButton::mbLeft, left, 10, 10); });
-        timed(true, [&] { board->iDrawAreaMouseMove(left, 200, 150); });
-        timed(true, [&] { board->iDrawAreaMouseMove(left, 400, 90); });
-        timed(true, [&] { board->iDrawAreaMouseUp(TMouseButton::mbLeft, {}, 400, 90); });
+        DrawPencilStroke(*board, [&](auto&& call) { timed(true, call); });
         break;
       case 1:
         board->sSBBucket.SetDown(true);
@@ -168,22 +185,9 @@ void HostileReorder(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     RoundTimers timers;
-    BoardServices services;
-    services.Timers = &timers;
-    auto board = std::make_unique<TfmPictavo>(bench::BoardEngine(), services);
-    board->BoardKey = u"#room";
     std::vector<std::u16string> posted;
-    board->Poster.PostToChannel = [&](std::u16string_view, std::u16string_view text) { posted.emplace_back(text); };
-    board->ApplyPaintMessage(WrapPaintCommand(EncodeCommand(hostile::ZigZagStroke(20, 4))));
-    while (board->ReceivingPending()) timers.Round();
-    TShiftState left;
-    left.Left = true;
-    board->sSBPen.SetDown(true);
-    board->DrawToolMouseClick(&board->sSBPen);
-    board->iDrawAreaMouseDown(TMouseButton::mbLeft, left, 10, 10);
-    board->iDrawAreaMouseMove(left, 200, 150);
-    board->iDrawAreaMouseMove(left, 400, 90);
-    board->iDrawAreaMouseUp(TMouseButton::mbLeft, {}, 400, 90);
+    auto board = SlicedChannelBoard(timers, posted);
+    DrawPencilStroke(*board, [](auto&& call) { call(); });
     state.ResumeTiming();
     const auto timed = [&](auto&& call) {
       const Clock::time_point start = Clock::now();

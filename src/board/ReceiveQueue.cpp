@@ -31,21 +31,18 @@ void TReceiveQueue::Receive(std::u16string_view text) {
 
 void TReceiveQueue::ReceiveBefore(std::u16string_view text, std::uint64_t own) {
   // An own operation is one step: while it waits, nothing of it has been applied.
-  Insert(FindOwn(own), text);
+  Insert(messages_.begin() + std::ptrdiff_t(OwnAt(own)), text);
 }
 
-std::deque<TReceiveQueue::TEntry>::iterator TReceiveQueue::FindOwn(std::uint64_t own) {
-  if (own == 0) return messages_.end();
-  return std::find_if(messages_.begin(), messages_.end(), [&](const TEntry& e) { return e.Own == own; });
-}
-
-std::deque<TReceiveQueue::TEntry>::const_iterator TReceiveQueue::FindOwn(std::uint64_t own) const {
-  return const_cast<TReceiveQueue&>(*this).FindOwn(own);
+std::size_t TReceiveQueue::OwnAt(std::uint64_t own) const {
+  if (own == 0) return messages_.size();
+  const auto at = std::find_if(messages_.begin(), messages_.end(), [&](const TEntry& e) { return e.Own == own; });
+  return std::size_t(at - messages_.begin());
 }
 
 bool TReceiveQueue::Waits(std::uint64_t own) const {
-  const auto at = FindOwn(own);
-  return at != messages_.end() && !(at == messages_.begin() && opened_);
+  const std::size_t at = OwnAt(own);
+  return at != messages_.size() && !(at == 0 && opened_);
 }
 
 void TReceiveQueue::SyncTimer() {
@@ -66,7 +63,7 @@ void TReceiveQueue::Defer(std::uint64_t own, std::function<void()> apply) {
 }
 
 bool TReceiveQueue::Drop(std::uint64_t own) {
-  const auto at = FindOwn(own);
+  const auto at = messages_.begin() + std::ptrdiff_t(OwnAt(own));
   if (at == messages_.end()) return false;
   if (at == messages_.begin()) Reopen();
   waitingChars_ -= at->Text.size();

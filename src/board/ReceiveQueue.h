@@ -93,9 +93,8 @@ class TReceiveQueue {
   void Insert(std::deque<TEntry>::iterator at, std::u16string_view text);
   // Forgets how far the front message was applied.
   void Reopen();
-  // Own operation `own` while it waits, or the end.
-  std::deque<TEntry>::iterator FindOwn(std::uint64_t own);
-  std::deque<TEntry>::const_iterator FindOwn(std::uint64_t own) const;
+  // Where the own operation own waits in the queue; the queue's length when it does not.
+  std::size_t OwnAt(std::uint64_t own) const;
   // The timer runs while anything waits.
   void SyncTimer();
   void Work(TSlice& slice);
