@@ -39,7 +39,8 @@ fi
 win32_preset=win32
 step quiet scripts/benchmark-source.sh && win32_preset=bench-win32
 if step quiet cmake --preset "$win32_preset" && step quiet cmake --build --preset "$win32_preset" -j "$jobs"; then
-  step scripts/with-wine.sh "$PWD/build/win32/wineprefix" ctest --preset win32
+  # Under Wine, in two halves side by side, each in a prefix of its own.
+  step scripts/wine-tests.sh
 fi
 
 if [ "$status" -eq 0 ]; then echo "test.sh: all tests passed"; else echo "test.sh: FAILED" >&2; fi
