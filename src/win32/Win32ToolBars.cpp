@@ -120,7 +120,10 @@ void Win32ToolBars::Add(TControl& model, Kind kind, HWND parent) {
       w = Create(kIndicatorClass, 0, parent, this);
       break;
   }
-  if (w != nullptr) entries_.push_back({&model, w, kind});
+  if (w == nullptr) return;
+  Entry entry{};
+  entry.model = &model, entry.window = w, entry.kind = kind;
+  entries_.push_back(entry);
 }
 
 Win32ToolBars::Entry* Win32ToolBars::Find(HWND window) {
