@@ -155,6 +155,13 @@ void BlendPen(TBitmap32& mask, const TBitmap32& pen, const TRect& ink, std::int3
 }
 
 #if PICTAVO_HAVE_SSE2
+// Rounded x / 255 in each 16-bit lane, for 0 <= x <= 255 * 255, as Div255Lanes rounds it:
+// with y = x + 128 = 256a + b, (y + (y >> 8)) >> 8 = a + (a + b) / 256 and y x 257 >> 16 =
+// a + (256(a + b) + b) / 65536 (rounded down) are equal, since b < 256.
+PICTAVO_SSE2 inline __m128i Div255Mul(__m128i x) {
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
 // 16 bytes at a time of WhiteRow; returns the bytes done.
 PICTAVO_SSE2 std::size_t WhiteRowSse2(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::uint32_t g) {
   const __m128i zero = _mm_setzero_si128(), g16 = _mm_set1_epi16(static_cast<short>(g));
@@ -166,10 +173,10 @@ PICTAVO_SSE2 std::size_t WhiteRowSse2(std::uint8_t* m, const std::uint8_t* a, st
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(mv, all)) == 0xFFFF) continue;
     const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + b));
     const __m128i mLo = _mm_unpacklo_epi8(mv, zero), mHi = _mm_unpackhi_epi8(mv, zero);
-    const __m128i wLo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(av, zero), g16));
-    const __m128i wHi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(av, zero), g16));
-    const __m128i lo = _mm_add_epi16(mLo, Div255Lanes(_mm_mullo_epi16(_mm_sub_epi16(c255, mLo), wLo)));
-    const __m128i hi = _mm_add_epi16(mHi, Div255Lanes(_mm_mullo_epi16(_mm_sub_epi16(c255, mHi), wHi)));
+    const __m128i wLo = Div255Mul(_mm_mullo_epi16(_mm_unpacklo_epi8(av, zero), g16));
+    const __m128i wHi = Div255Mul(_mm_mullo_epi16(_mm_unpackhi_epi8(av, zero), g16));
+    const __m128i lo = _mm_add_epi16(mLo, Div255Mul(_mm_mullo_epi16(_mm_sub_epi16(c255, mLo), wLo)));
+    const __m128i hi = _mm_add_epi16(mHi, Div255Mul(_mm_mullo_epi16(_mm_sub_epi16(c255, mHi), wHi)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(m + b), _mm_packus_epi16(lo, hi));
   }
   return b;
@@ -215,10 +222,11 @@ void BlendWhitePen(TBitmap32& mask, const std::uint8_t* alpha, std::size_t strid
 }
 
 #if PICTAVO_HAVE_SSE2
-// Eight mask bytes (16-bit lanes) blended with white at weights g x a / 255.
-PICTAVO_SSE2 inline __m128i WhitenLanes(__m128i m, __m128i a, __m128i g16) {
-  const __m128i w = Div255Lanes(_mm_mullo_epi16(a, g16));
-  return _mm_add_epi16(m, Div255Lanes(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), m), w)));
+// Eight mask bytes (16-bit lanes) blended with white at weights g x a / 255, on their
+// distance to white n = 255 - m: m + (255 - m) x w / 255 is 255 - (n - n x w / 255).
+PICTAVO_SSE2 inline __m128i WhitenGap(__m128i n, __m128i a, __m128i g16) {
+  const __m128i w = Div255Mul(_mm_mullo_epi16(a, g16));
+  return _mm_sub_epi16(n, Div255Mul(_mm_mullo_epi16(n, w)));
 }
 
 // Four pixels' alphas (16-bit lanes, one a pixel) on each pixel's three colour lanes, 0
@@ -240,14 +248,15 @@ PICTAVO_SSE2 inline void WhiteChunk(std::uint8_t* m, const std::uint16_t* lanes,
   const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
   // 255 is the blend's fixed point: an opaque chunk stays as it is.
   if (_mm_movemask_epi8(_mm_cmpeq_epi8(mv, _mm_set1_epi8(-1))) == 0xFFFF) return;
-  __m128i lo = _mm_unpacklo_epi8(mv, zero), hi = _mm_unpackhi_epi8(mv, zero);
+  const __m128i c255 = _mm_set1_epi16(255);
+  __m128i lo = _mm_sub_epi16(c255, _mm_unpacklo_epi8(mv, zero)), hi = _mm_sub_epi16(c255, _mm_unpackhi_epi8(mv, zero));
   for (int b = 0; b < K; ++b) {
     __m128i aLo, aHi;
     AlphaLanes(lanes + delta[b], aLo, aHi);
-    lo = WhitenLanes(lo, aLo, g[b]);
-    hi = WhitenLanes(hi, aHi, g[b]);
+    lo = WhitenGap(lo, aLo, g[b]);
+    hi = WhitenGap(hi, aHi, g[b]);
   }
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(m), _mm_packus_epi16(lo, hi));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(m), _mm_packus_epi16(_mm_sub_epi16(c255, lo), _mm_sub_epi16(c255, hi)));
 }
 
 // Grey values (one channel, 0..255 in 32-bit lanes) spread over a pixel's three colour
@@ -277,9 +286,11 @@ PICTAVO_SSE2 inline void WhiteChunks(std::uint8_t* m, const std::uint16_t* lanes
     return;
   }
   const __m128i low = _mm_set1_epi32(0xFF);
-  __m128i v = _mm_packs_epi32(_mm_and_si128(m0, low), _mm_and_si128(m1, low));
+  const __m128i c255 = _mm_set1_epi16(255);
+  __m128i v = _mm_sub_epi16(c255, _mm_packs_epi32(_mm_and_si128(m0, low), _mm_and_si128(m1, low)));
   for (int b = 0; b < K; ++b)
-    v = WhitenLanes(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + delta[b])), g[b]);
+    v = WhitenGap(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + delta[b])), g[b]);
+  v = _mm_sub_epi16(c255, v);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(m), SpreadGrey(_mm_unpacklo_epi16(v, zero), m0));
   if (Pair) _mm_storeu_si128(reinterpret_cast<__m128i*>(m + 16), SpreadGrey(_mm_unpackhi_epi16(v, zero), m1));
 }
