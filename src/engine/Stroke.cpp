@@ -305,10 +305,10 @@ PICTAVO_SSE2 void WhitePassRow(std::uint8_t* m, const std::uint16_t* lanes, cons
 }
 
 // The blends of a white pen made in one pass over the mask rows they cover: each mask
-// byte takes the pens' blends in their order, as one pass a blend would make them. The
-// pens' ink lies wholly on the mask, and so do the bytes up to 3 pixels past it; rowInk
-// gives each pen row's inked columns, rows above and below the ink empty. Every pen is
-// blended on every row of the pass: its alphas are zero rows above and below its ink.
+// byte takes the pens' blends in their order, as one pass a blend would make them. Each
+// pen passes FitsPass; cover (coverStride a window height) gives the columns the pen's
+// rows ink over windows of rows. Every pen is blended on every row and column of the
+// pass: its alphas are zero around its ink.
 template <int K>
 PICTAVO_SSE2 void WhitePass(TBitmap32& mask, const TSweepPen::TPenBlend* blends, const TSweepPen::TSpan* cover,
                             std::size_t coverStride, const TRect& ink, const std::uint16_t* laneData,

@@ -51,8 +51,9 @@ class TSweepPen {
     std::int32_t Left = 0, Top = 0;
     std::uint32_t G = 0;
   };
-  // At most this many blends a pass; their pens lie at most kPassReach columns beside the
-  // first one's (a pass reads each pen's alphas that far outside its ink).
+  // At most this many blends a pass; their pens lie at most kPassReach columns and rows
+  // from the first one's (a pass reads each pen's alphas up to twice that far outside its
+  // ink).
   static constexpr std::int32_t kPassBlends = 8;
   static constexpr std::int32_t kPassReach = 4;
   struct TStep {
