@@ -89,7 +89,7 @@ void BM_Stroke500_Pen(benchmark::State& state) {
   StrokeBench(state, Pen(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_Stroke500_Brush16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Stroke500_Pen)->Arg(4)->Arg(8)->Arg(12)->Arg(16)->Arg(64)->Arg(255)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stroke500_Pen)->Arg(1)->Arg(4)->Arg(8)->Arg(12)->Arg(16)->Arg(64)->Arg(255)->Unit(benchmark::kMillisecond);
 
 #if PICTAVO_HAVE_ANCHORS
 // cairo strokes the same polyline 16 pixels wide with round joins (one path, not a sweep).

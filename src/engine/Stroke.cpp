@@ -1,8 +1,10 @@
 #include "engine/Stroke.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/Blend.h"
@@ -153,6 +155,13 @@ void BlendPen(TBitmap32& mask, const TBitmap32& pen, const TRect& ink, std::int3
 }
 
 #if PICTAVO_HAVE_SSE2
+// Rounded x / 255 in each 16-bit lane, for 0 <= x <= 255 * 255, as Div255Lanes rounds it:
+// with y = x + 128 = 256a + b, (y + (y >> 8)) >> 8 = a + (a + b) / 256 and y x 257 >> 16 =
+// a + (256(a + b) + b) / 65536 (rounded down) are equal, since b < 256.
+PICTAVO_SSE2 inline __m128i Div255Mul(__m128i x) {
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
 // 16 bytes at a time of WhiteRow; returns the bytes done.
 PICTAVO_SSE2 std::size_t WhiteRowSse2(std::uint8_t* m, const std::uint8_t* a, std::size_t bytes, std::uint32_t g) {
   const __m128i zero = _mm_setzero_si128(), g16 = _mm_set1_epi16(static_cast<short>(g));
@@ -164,10 +173,10 @@ PICTAVO_SSE2 std::size_t WhiteRowSse2(std::uint8_t* m, const std::uint8_t* a, st
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(mv, all)) == 0xFFFF) continue;
     const __m128i av = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + b));
     const __m128i mLo = _mm_unpacklo_epi8(mv, zero), mHi = _mm_unpackhi_epi8(mv, zero);
-    const __m128i wLo = Div255Lanes(_mm_mullo_epi16(_mm_unpacklo_epi8(av, zero), g16));
-    const __m128i wHi = Div255Lanes(_mm_mullo_epi16(_mm_unpackhi_epi8(av, zero), g16));
-    const __m128i lo = _mm_add_epi16(mLo, Div255Lanes(_mm_mullo_epi16(_mm_sub_epi16(c255, mLo), wLo)));
-    const __m128i hi = _mm_add_epi16(mHi, Div255Lanes(_mm_mullo_epi16(_mm_sub_epi16(c255, mHi), wHi)));
+    const __m128i wLo = Div255Mul(_mm_mullo_epi16(_mm_unpacklo_epi8(av, zero), g16));
+    const __m128i wHi = Div255Mul(_mm_mullo_epi16(_mm_unpackhi_epi8(av, zero), g16));
+    const __m128i lo = _mm_add_epi16(mLo, Div255Mul(_mm_mullo_epi16(_mm_sub_epi16(c255, mLo), wLo)));
+    const __m128i hi = _mm_add_epi16(mHi, Div255Mul(_mm_mullo_epi16(_mm_sub_epi16(c255, mHi), wHi)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(m + b), _mm_packus_epi16(lo, hi));
   }
   return b;
@@ -213,10 +222,11 @@ void BlendWhitePen(TBitmap32& mask, const std::uint8_t* alpha, std::size_t strid
 }
 
 #if PICTAVO_HAVE_SSE2
-// Eight mask bytes (16-bit lanes) blended with white at weights g x a / 255.
-PICTAVO_SSE2 inline __m128i WhitenLanes(__m128i m, __m128i a, __m128i g16) {
-  const __m128i w = Div255Lanes(_mm_mullo_epi16(a, g16));
-  return _mm_add_epi16(m, Div255Lanes(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), m), w)));
+// Eight mask bytes (16-bit lanes) blended with white at weights g x a / 255, on their
+// distance to white n = 255 - m: m + (255 - m) x w / 255 is 255 - (n - n x w / 255).
+PICTAVO_SSE2 inline __m128i WhitenGap(__m128i n, __m128i a, __m128i g16) {
+  const __m128i w = Div255Mul(_mm_mullo_epi16(a, g16));
+  return _mm_sub_epi16(n, Div255Mul(_mm_mullo_epi16(n, w)));
 }
 
 // Four pixels' alphas (16-bit lanes, one a pixel) on each pixel's three colour lanes, 0
@@ -229,27 +239,24 @@ PICTAVO_SSE2 inline void AlphaLanes(const std::uint16_t* l, __m128i& lo, __m128i
   hi = _mm_and_si128(_mm_unpackhi_epi32(twice, twice), colours);
 }
 
-// A chunk of four mask pixels blended byte by byte with the near pen's alphas (16-bit
-// lanes, one a pixel) at gn and, with Two, the far pen's at gf.
-template <bool Two>
-PICTAVO_SSE2 inline void WhiteChunk(std::uint8_t* m, const std::uint16_t* ln, const std::uint16_t* lf, __m128i gn,
-                                    __m128i gf) {
+// A chunk of four mask pixels blended byte by byte with the alphas of K pens (16-bit
+// lanes, one a pixel), pen b's at weight g[b], one pen after the other.
+template <int K>
+PICTAVO_SSE2 inline void WhiteChunk(std::uint8_t* m, const std::uint16_t* lanes, const std::ptrdiff_t* delta,
+                                    const __m128i* g) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
   // 255 is the blend's fixed point: an opaque chunk stays as it is.
   if (_mm_movemask_epi8(_mm_cmpeq_epi8(mv, _mm_set1_epi8(-1))) == 0xFFFF) return;
-
-  __m128i nLo, nHi;
-  AlphaLanes(ln, nLo, nHi);
-  __m128i lo = WhitenLanes(_mm_unpacklo_epi8(mv, zero), nLo, gn);
-  __m128i hi = WhitenLanes(_mm_unpackhi_epi8(mv, zero), nHi, gn);
-  if (Two) {
-    __m128i fLo, fHi;
-    AlphaLanes(lf, fLo, fHi);
-    lo = WhitenLanes(lo, fLo, gf);
-    hi = WhitenLanes(hi, fHi, gf);
+  const __m128i c255 = _mm_set1_epi16(255);
+  __m128i lo = _mm_sub_epi16(c255, _mm_unpacklo_epi8(mv, zero)), hi = _mm_sub_epi16(c255, _mm_unpackhi_epi8(mv, zero));
+  for (int b = 0; b < K; ++b) {
+    __m128i aLo, aHi;
+    AlphaLanes(lanes + delta[b], aLo, aHi);
+    lo = WhitenGap(lo, aLo, g[b]);
+    hi = WhitenGap(hi, aHi, g[b]);
   }
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(m), _mm_packus_epi16(lo, hi));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(m), _mm_packus_epi16(_mm_sub_epi16(c255, lo), _mm_sub_epi16(c255, hi)));
 }
 
 // Grey values (one channel, 0..255 in 32-bit lanes) spread over a pixel's three colour
@@ -259,13 +266,13 @@ PICTAVO_SSE2 inline __m128i SpreadGrey(__m128i v, __m128i m) {
   return _mm_or_si128(_mm_or_si128(v, _mm_slli_epi32(v, 8)), _mm_or_si128(_mm_slli_epi32(v, 16), alpha));
 }
 
-// Two chunks of four mask pixels (Pair; else the first alone) blended with the near pen's
-// alphas at gn and, with Two, the far pen's at gf. Grey pixels (their three colour bytes
-// alike, as a white pen keeps them on a grey mask) are blended as one channel, eight
-// pixels at once; others byte by byte.
-template <bool Two, bool Pair>
-PICTAVO_SSE2 inline void WhiteChunks(std::uint8_t* m, const std::uint16_t* ln, const std::uint16_t* lf, __m128i gn,
-                                     __m128i gf) {
+// Two chunks of four mask pixels (Pair; else the first alone) blended with K pens as
+// WhiteChunk blends them. Grey pixels (their three colour bytes alike, as a white pen
+// keeps them on a grey mask) are blended as one channel, eight pixels at once; others
+// byte by byte.
+template <int K, bool Pair>
+PICTAVO_SSE2 inline void WhiteChunks(std::uint8_t* m, const std::uint16_t* lanes, const std::ptrdiff_t* delta,
+                                     const __m128i* g) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i m0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
   const __m128i m1 = Pair ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + 16)) : m0;
@@ -274,41 +281,73 @@ PICTAVO_SSE2 inline void WhiteChunks(std::uint8_t* m, const std::uint16_t* ln, c
   const __m128i x0 = _mm_and_si128(_mm_xor_si128(m0, _mm_srli_epi32(m0, 8)), colours);
   const __m128i x1 = Pair ? _mm_and_si128(_mm_xor_si128(m1, _mm_srli_epi32(m1, 8)), colours) : x0;
   if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(x0, x1), zero)) != 0xFFFF) {
-    WhiteChunk<Two>(m, ln, lf, gn, gf);
-    if (Pair) WhiteChunk<Two>(m + 16, ln + 4, lf + 4, gn, gf);
+    WhiteChunk<K>(m, lanes, delta, g);
+    if (Pair) WhiteChunk<K>(m + 16, lanes + 4, delta, g);
     return;
   }
   const __m128i low = _mm_set1_epi32(0xFF);
-  __m128i v = _mm_packs_epi32(_mm_and_si128(m0, low), _mm_and_si128(m1, low));
-  v = WhitenLanes(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(ln)), gn);
-  if (Two) v = WhitenLanes(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lf)), gf);
+  const __m128i c255 = _mm_set1_epi16(255);
+  __m128i v = _mm_sub_epi16(c255, _mm_packs_epi32(_mm_and_si128(m0, low), _mm_and_si128(m1, low)));
+  for (int b = 0; b < K; ++b)
+    v = WhitenGap(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes + delta[b])), g[b]);
+  v = _mm_sub_epi16(c255, v);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(m), SpreadGrey(_mm_unpacklo_epi16(v, zero), m0));
   if (Pair) _mm_storeu_si128(reinterpret_cast<__m128i*>(m + 16), SpreadGrey(_mm_unpackhi_epi16(v, zero), m1));
 }
 
-// Rows of one step of a whole-pen white pen, mask row j from mask + j x maskStride: the
-// chunks of rows[j] blended with the near pen's alphas (16-bit lanes, row j from nearAlpha
-// + j x alphaStride) at gNear and then, with Two, the far pen's at gFar. A byte's blends
-// stay in the order the two-pass way makes them, so the bytes are the same.
-template <bool Two>
-PICTAVO_SSE2 void WhiteStepRows(std::uint8_t* mask, std::size_t maskStride, const TSweepPen::TChunkRow* rows,
-                                std::int32_t first, std::int32_t last, const std::uint16_t* nearAlpha,
-                                const std::uint16_t* farAlpha, std::size_t alphaStride, std::uint32_t gNear,
-                                std::uint32_t gFar) {
-  const __m128i gn = _mm_set1_epi16(static_cast<short>(gNear)), gf = _mm_set1_epi16(static_cast<short>(gFar));
-  // The far pen's alphas lie a fixed distance from the near pen's.
-  const std::ptrdiff_t farOff = farAlpha - nearAlpha;
-  std::uint8_t* mRow = mask + std::size_t(first) * maskStride;
-  const std::uint16_t* aRow = nearAlpha + std::size_t(first) * alphaStride;
-  for (std::int32_t j = first; j < last; ++j, mRow += maskStride, aRow += alphaStride) {
-    const TSweepPen::TChunkRow row = rows[j];
-    std::uint8_t* m = mRow + std::size_t(row.Lo) * 4;
-    const std::uint16_t* a = aRow + row.Lo;
-    std::int32_t k = row.Chunks;
-    for (; k >= 2; k -= 2, m += 32, a += 8) WhiteChunks<Two, true>(m, a, a + farOff, gn, gf);
-    if (k != 0) WhiteChunks<Two, false>(m, a, a + farOff, gn, gf);
+// One mask row of a pass: `chunks` chunks from m blended with K pens, pen b's alphas from
+// lanes + delta[b] (at the chunks' first pixel) at weight g[b].
+template <int K>
+PICTAVO_SSE2 void WhitePassRow(std::uint8_t* m, const std::uint16_t* lanes, const std::ptrdiff_t* delta,
+                               const __m128i* g, std::int32_t chunks) {
+  for (; chunks >= 2; chunks -= 2, m += 32, lanes += 8) WhiteChunks<K, true>(m, lanes, delta, g);
+  if (chunks != 0) WhiteChunks<K, false>(m, lanes, delta, g);
+}
+
+// The blends of a white pen made in one pass over the mask rows they cover: each mask
+// byte takes the pens' blends in their order, as one pass a blend would make them. Each
+// pen passes FitsPass; cover (coverStride a window height) gives the columns the pen's
+// rows ink over windows of rows. Every pen is blended on every row and column of the
+// pass: its alphas are zero around its ink.
+template <int K>
+PICTAVO_SSE2 void WhitePass(TBitmap32& mask, const TSweepPen::TPenBlend* blends, const TSweepPen::TSpan* cover,
+                            std::size_t coverStride, const TRect& ink, const std::uint16_t* laneData,
+                            std::ptrdiff_t laneStride, std::ptrdiff_t laneRow0) {
+  std::int32_t top = blends[0].Top, bottom = top, left = blends[0].Left, right = left;
+  for (int b = 1; b < K; ++b) {
+    top = std::min(top, blends[b].Top), bottom = std::max(bottom, blends[b].Top);
+    left = std::min(left, blends[b].Left), right = std::max(right, blends[b].Left);
+  }
+  // Pen b's alphas lie delta[b] lanes from pen 0's at the same mask pixel.
+  __m128i g[K];
+  std::ptrdiff_t delta[K];
+  for (int b = 0; b < K; ++b) {
+    g[b] = _mm_set1_epi16(static_cast<short>(blends[b].G));
+    delta[b] = std::ptrdiff_t(blends[0].Top - blends[b].Top) * laneStride + (blends[0].Left - blends[b].Left);
+  }
+  // The columns any pen inks on mask row y lie within those the pen's rows y - bottom to
+  // y - top ink, shifted by left and right.
+  const TSweepPen::TSpan* rows = cover + std::size_t(bottom - top) * coverStride;
+  const std::size_t maskStride = std::size_t(mask.Width()) * 4;
+  const std::int32_t first = top + ink.Top;
+  std::uint8_t* m = reinterpret_cast<std::uint8_t*>(mask.Bits()) + std::size_t(first) * maskStride;
+  // Pen 0's alphas at mask column 0 of row first.
+  std::ptrdiff_t at = laneRow0 + std::ptrdiff_t(first - blends[0].Top) * laneStride - blends[0].Left;
+  for (std::int32_t y = first; y < bottom + ink.Bottom; ++y, m += maskStride, at += laneStride) {
+    const TSweepPen::TSpan span = rows[y - bottom];
+    const std::int32_t lo = left + span.Lo, hi = right + span.Hi;
+    if (lo < hi) WhitePassRow<K>(m + std::size_t(lo) * 4, laneData + (at + lo), delta, g, ((hi - lo) * 4 + 15) / 16);
   }
 }
+
+// WhitePass for 1 to kPassBlends pens.
+using TWhitePass = void (*)(TBitmap32&, const TSweepPen::TPenBlend*, const TSweepPen::TSpan*, std::size_t, const TRect&,
+                            const std::uint16_t*, std::ptrdiff_t, std::ptrdiff_t);
+template <std::size_t... K>
+constexpr std::array<TWhitePass, sizeof...(K)> WhitePasses(std::index_sequence<K...>) {
+  return {&WhitePass<int(K) + 1>...};
+}
+constexpr auto kWhitePasses = WhitePasses(std::make_index_sequence<std::size_t(TSweepPen::kPassBlends)>());
 #endif
 
 // A channel of a mask pixel blended with white at weight w. 255 is its fixed point: an
@@ -387,28 +426,28 @@ TSweepPen::TSweepPen(const TBitmap32& pen)
     rowStride_ = 16 + ((std::size_t(w) * 4 + 15) & ~std::size_t(15)) + 16;
     rowAlpha_.assign(rowStride_ * std::size_t(h + 2), 0);
     laneStride_ = 8 + ((std::size_t(w) + 7) & ~std::size_t(7)) + 16;
-    laneAlpha_.assign(laneStride_ * std::size_t(h + 2), 0);
+    laneAlpha_.assign(laneStride_ * std::size_t(h + 2 * kLaneZeroRows), 0);
     for (std::int32_t y = 0; y < h; ++y)
       for (std::int32_t x = 0; x < w; ++x) {
         std::uint8_t* to = rowAlpha_.data() + std::size_t(y + 1) * rowStride_ + 16 + std::size_t(x) * 4;
         to[0] = to[1] = to[2] = AlphaComponent(pen.Pixel(x, y));
-        laneAlpha_[std::size_t(y + 1) * laneStride_ + 8 + std::size_t(x)] = to[0];
+        laneAlpha_[std::size_t(y + kLaneZeroRows) * laneStride_ + 8 + std::size_t(x)] = to[0];
         if (to[0] != 0) widen(rowInk_[std::size_t(y)], x);
       }
-    auto chunks = [](TSpan s) { return s.Lo >= s.Hi ? TChunkRow{} : TChunkRow{s.Lo, ((s.Hi - s.Lo) * 4 + 15) / 16}; };
-    auto either = [](TSpan s, TSpan t) {
-      if (s.Lo >= s.Hi) return t;
-      if (t.Lo >= t.Hi) return s;
-      return TSpan{std::min(s.Lo, t.Lo), std::max(s.Hi, t.Hi)};
-    };
-    for (std::int32_t y = 0; y <= h; ++y) {
-      const TSpan here = y < h ? rowInk_[std::size_t(y)] : TSpan{},
-                  above = y > 0 ? rowInk_[std::size_t(y - 1)] : TSpan{};
-      chunksDown_.push_back(chunks(either(here, above)));
-      if (y == h) break;
-      chunksAlone_.push_back(chunks(here));
-      chunksAcross_.push_back(chunks(here.Lo >= here.Hi ? here : TSpan{here.Lo, here.Hi + 1}));
-    }
+    // Per window height d (0 to 2 x kPassReach), per pen row r (kLaneZeroRows empty rows
+    // above and below the pen): the columns pen rows r to r + d ink, empty rows adding
+    // nothing.
+    constexpr TSpan kEmpty{1 << 24, -(1 << 24)};
+    const std::size_t stride = std::size_t(h) + 2 * kLaneZeroRows;
+    passInk_.assign(stride * std::size_t(2 * kPassReach + 1), kEmpty);
+    for (std::int32_t d = 0; d <= 2 * kPassReach; ++d)
+      for (std::int32_t r = -kLaneZeroRows; r < h + kLaneZeroRows; ++r) {
+        TSpan& c = passInk_[std::size_t(d) * stride + std::size_t(r + kLaneZeroRows)];
+        for (std::int32_t k = std::max(r, 0); k <= std::min(r + d, h - 1); ++k) {
+          const TSpan span = rowInk_[std::size_t(k)];
+          if (span.Lo < span.Hi) c = {std::min(c.Lo, span.Lo), std::max(c.Hi, span.Hi)};
+        }
+      }
     return;
   }
   alpha_.resize(std::size_t(w) * h);
@@ -432,45 +471,59 @@ TRect TSweepPen::SweepPart(TBitmap32& mask, TPoint a, TPoint b, std::int32_t fro
 }
 
 TRect TSweepPen::Sweep(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows) const {
-  if (ink_.IsEmpty()) return {};
-  std::int32_t next = -1;
-  if (perPixel_) return SweepWhite(mask, a, b, 0, std::numeric_limits<std::int32_t>::max(), next, rows);
-  bool joined = false;
-  return SweepWhole(mask, a, b, rows, false, 0, joined);
+  const TPoint points[2] = {a, b};
+  return SweepSegments(mask, points, 0, 1, rows);
 }
 
 TRect TSweepPen::SweepSegments(TBitmap32& mask, std::span<const TPoint> points, std::int32_t first, std::int32_t count,
                                TRowSpans* rows) const {
   TRect touched;
   if (ink_.IsEmpty()) return touched;
-  const bool join = white_ && !perPixel_ && UseSse2();
-  bool skipFirst = false;
-  for (std::int32_t s = first; s < first + count; ++s) {
-    const TPoint a = points[std::size_t(s)], b = points[std::size_t(s) + 1];
-    if (!join) {
-      touched = Union(touched, Sweep(mask, a, b, rows));
-      continue;
-    }
-    // A segment's last step and the next one's first blend the pen twice at the same
-    // point (at weights 255 and the first's near weight; neither has a far blend): both
-    // in one pass.
-    std::uint32_t joinWeight = 0;
-    if (s + 1 < first + count) {
-      const TPoint c = points[std::size_t(s) + 2];
-      const std::int64_t adx = std::llabs(std::int64_t(c.X) - b.X), ady = std::llabs(std::int64_t(c.Y) - b.Y);
-      const TStepWalk walk(std::max(adx, ady), std::min(adx, ady));
-      if (walk.Far() == 0) joinWeight = walk.Near();
-    }
-    bool joined = false;
-    touched = Union(touched, SweepWhole(mask, a, b, rows, skipFirst, joinWeight, joined));
-    skipFirst = joined;
+  if (perPixel_) {
+    std::int32_t next = -1;
+    for (std::int32_t s = first; s < first + count; ++s)
+      touched = Union(touched, SweepWhite(mask, points[std::size_t(s)], points[std::size_t(s) + 1], 0,
+                                          std::numeric_limits<std::int32_t>::max(), next, rows));
+    return touched;
   }
+  // A white pen's blends wait to be made a few at a time in one pass over the mask (a
+  // segment's steps, and the last step of one with the first of the next, cover nearly
+  // the same pixels).
+  TPending pending;
+  TPending* passes = white_ && UseSse2() ? &pending : nullptr;
+  for (std::int32_t s = first; s < first + count; ++s)
+    touched = Union(touched, SweepWhole(mask, points[std::size_t(s)], points[std::size_t(s) + 1], rows, passes));
+  if (passes) Flush(mask, pending);
   return touched;
 }
 
-TRect TSweepPen::SweepWhole(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows, bool skipFirst,
-                            std::uint32_t joinWeight, bool& joined) const {
-  joined = false;
+bool TSweepPen::FitsPass(const TBitmap32& mask, std::int32_t left, std::int32_t top) const {
+  // The pen's ink on the mask, and the bytes a pass may write past it: a pass's rows cover
+  // the columns of all its pens (at most 2 x kPassReach to the right) and their last chunk
+  // up to 3 pixels more.
+  const std::int32_t mw = mask.Width();
+  const TRect r{left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom};
+  return r.Left >= 0 && r.Top >= 0 && r.Right <= mw && r.Bottom <= mask.Height() &&
+         std::size_t(r.Bottom - 1) * std::size_t(mw) + std::size_t(r.Right) + 2 * kPassReach + 3 <=
+             std::size_t(mw) * std::size_t(mask.Height());
+}
+
+void TSweepPen::Flush(TBitmap32& mask, TPending& pending) const {
+#if PICTAVO_HAVE_SSE2
+  const TSpan* ink = passInk_.data() + kLaneZeroRows;
+  const std::size_t coverStride = std::size_t(pen_.Height()) + 2 * kLaneZeroRows;
+  const std::uint16_t* lanes = laneAlpha_.data();
+  const auto stride = std::ptrdiff_t(laneStride_);
+  const std::ptrdiff_t row0 = LaneRow(0) - lanes;
+  if (pending.Count != 0)
+    kWhitePasses[std::size_t(pending.Count - 1)](mask, pending.Blends, ink, coverStride, ink_, lanes, stride, row0);
+#else
+  (void)mask;
+#endif
+  pending.Count = 0;
+}
+
+TRect TSweepPen::SweepWhole(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows, TPending* pending) const {
   // Every pen pixel traces its own line from a to b. All those lines are parallel and
   // share their steps, so step by step the whole pen is blended at once at the step's
   // nearest pixel and at its neighbour; each pixel of every line is blended exactly as
@@ -496,6 +549,18 @@ TRect TSweepPen::SweepWhole(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows
   auto blend = [&](TPoint at, std::uint32_t g) {
     if (g == 0) return;
     const std::int32_t left = at.X - ox, top = at.Y - oy;
+    if (pending) {
+      // A pass reads the pens' alphas at most a few columns beside its first pen's.
+      TPending& p = *pending;
+      if (p.Count != 0 && (p.Count == kPassBlends || std::abs(left - p.Blends[0].Left) > kPassReach ||
+                           std::abs(top - p.Blends[0].Top) > kPassReach))
+        Flush(mask, p);
+      if (FitsPass(mask, left, top)) {
+        p.Blends[p.Count++] = {left, top, g};
+        return;
+      }
+      Flush(mask, p);
+    }
     if (white_)
       BlendWhitePen(mask, AlphaRow(0), rowStride_, rowInk_, ink_, left, top, g, sse2);
     else
@@ -504,93 +569,55 @@ TRect TSweepPen::SweepWhole(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows
   const std::int64_t dx = std::int64_t(b.X) - a.X, dy = std::int64_t(b.Y) - a.Y;
   const bool xMajor = std::llabs(dx) >= std::llabs(dy);
   const std::int32_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  const TPoint far = xMajor ? TPoint{0, sy} : TPoint{sx, 0};
   TStepWalk walk(steps, std::min(std::llabs(dx), std::llabs(dy)));
+  // Every pen of the segment (the steps' near pixels lie between a and b, their
+  // neighbours a pixel beside) in a pass: the blends wait without further checks, and the
+  // rectangles follow the pens' corners.
+  if (pending && FitsPass(mask, std::min(a.X, b.X) - 1 - ox, std::min(a.Y, b.Y) - 1 - oy) &&
+      FitsPass(mask, std::max(a.X, b.X) + 1 - ox, std::max(a.Y, b.Y) + 1 - oy)) {
+    TPending& p = *pending;
+    constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::max();
+    std::int32_t minL = kNone, minT = kNone, maxL = -kNone, maxT = -kNone;
+    auto wait = [&](std::int32_t left, std::int32_t top, std::uint32_t g) {
+      if (g == 0) return;
+      if (p.Count == kPassBlends || std::abs(left - p.Blends[0].Left) > kPassReach ||
+          std::abs(top - p.Blends[0].Top) > kPassReach)
+        Flush(mask, p);
+      p.Blends[p.Count++] = {left, top, g};
+      minL = std::min(minL, left), maxL = std::max(maxL, left), minT = std::min(minT, top), maxT = std::max(maxT, top);
+    };
+    auto record = [&] {
+      if (minL == kNone) return;
+      const TRect r{minL + ink_.Left, minT + ink_.Top, maxL + ink_.Right, maxT + ink_.Bottom};
+      touched = Union(touched, r);
+      if (rows) rows->Add(r);
+      minL = minT = kNone, maxL = maxT = -kNone;
+    };
+    for (std::int64_t i = 0; i <= steps; ++i, walk.Next()) {
+      const std::int64_t minor = walk.Offset();
+      const std::int32_t left = static_cast<std::int32_t>(xMajor ? a.X + sx * i : a.X + sx * minor) - ox;
+      const std::int32_t top = static_cast<std::int32_t>(xMajor ? a.Y + sy * minor : a.Y + sy * i) - oy;
+      wait(left, top, walk.Near());
+      wait(left + far.X, top + far.Y, walk.Far());
+      if (i % kStepsPerRecord == kStepsPerRecord - 1 || i == steps) record();
+    }
+    return touched;
+  }
   for (std::int64_t i = 0; i <= steps; ++i, walk.Next()) {
     const std::int64_t minor = walk.Offset();
     const TPoint near =
         xMajor ? TPoint{static_cast<std::int32_t>(a.X + sx * i), static_cast<std::int32_t>(a.Y + sy * minor)}
                : TPoint{static_cast<std::int32_t>(a.X + sx * minor), static_cast<std::int32_t>(a.Y + sy * i)};
-    const TPoint far = xMajor ? TPoint{0, sy} : TPoint{sx, 0};
     const TPoint farAt{near.X + far.X, near.Y + far.Y};
-    TRect blended;
-    const bool skip = i == 0 && skipFirst;
-    if (!skip && i == steps && joinWeight != 0 && walk.Far() == 0) {
-      // The next segment's first step, at the same point, in the same pass.
-      joined = true;
-      if (BlendWhiteStep(mask, near.X - ox, near.Y - oy, {0, 0}, walk.Near(), joinWeight, blended)) {
-        if (!blended.IsEmpty()) touched = Union(touched, blended), recent = Union(recent, blended);
-      } else {
-        blend(near, walk.Near());
-        blend(near, joinWeight);
-        mark(near, walk.Near());
-        mark(near, joinWeight);
-      }
-    } else if (skip) {
-      // Blended with the previous segment's last step; recorded here as well, so the
-      // rows get the rectangles they get segment by segment.
-      mark(near, walk.Near());
-    } else if (white_ && sse2 &&
-               BlendWhiteStep(mask, near.X - ox, near.Y - oy, far, walk.Near(), walk.Far(), blended)) {
-      if (!blended.IsEmpty()) touched = Union(touched, blended), recent = Union(recent, blended);
-    } else {
-      blend(near, walk.Near());
-      blend(farAt, walk.Far());
-      mark(near, walk.Near());
-      mark(farAt, walk.Far());
-    }
+    const std::uint32_t gNear = walk.Near(), gFar = walk.Far();
+    blend(near, gNear);
+    blend(farAt, gFar);
+    mark(near, gNear);
+    mark(farAt, gFar);
     if (rows && (i % kStepsPerRecord == kStepsPerRecord - 1 || i == steps)) rows->Add(recent), recent = {};
   }
   return touched;
-}
-
-bool TSweepPen::BlendWhiteStep(TBitmap32& mask, std::int32_t left, std::int32_t top, TPoint far, std::uint32_t gNear,
-                               std::uint32_t gFar, TRect& blended) const {
-  blended = {};
-#if PICTAVO_HAVE_SSE2
-  if (gNear == 0 && gFar == 0) return true;
-  // Both pens' ink, and the last chunk's bytes past it (up to 3 pixels), on the mask.
-  const TRect nearInk{left + ink_.Left, top + ink_.Top, left + ink_.Right, top + ink_.Bottom};
-  const TRect farInk{nearInk.Left + far.X, nearInk.Top + far.Y, nearInk.Right + far.X, nearInk.Bottom + far.Y};
-  const TRect both = Union(nearInk, farInk);
-  const std::int32_t mw = mask.Width();
-  if (both.Left < 0 || both.Top < 0 || both.Right > mw || both.Bottom > mask.Height() ||
-      std::size_t(both.Bottom - 1) * std::size_t(mw) + std::size_t(both.Right) + 3 >
-          std::size_t(mw) * std::size_t(mask.Height()))
-    return false;
-  const std::size_t maskStride = std::size_t(mw) * 4;
-  auto at = [&](std::int32_t x, std::int32_t y) {
-    return reinterpret_cast<std::uint8_t*>(mask.Bits()) + std::size_t(y) * maskStride + std::size_t(x) * 4;
-  };
-  blended = gFar == 0 ? nearInk : gNear == 0 ? farInk : both;
-  if (far.X == 0 && far.Y == 0 && gNear != 0 && gFar != 0) {
-    // Both at the same place.
-    WhiteStepRows<true>(at(left, top), maskStride, chunksAlone_.data(), ink_.Top, ink_.Bottom, LaneRow(0), LaneRow(0),
-                        laneStride_, gNear, gFar);
-    return true;
-  }
-  if (gFar == 0 || gNear == 0) {
-    const std::int32_t x = gNear != 0 ? left : left + far.X, y = gNear != 0 ? top : top + far.Y;
-    WhiteStepRows<false>(at(x, y), maskStride, chunksAlone_.data(), ink_.Top, ink_.Bottom, LaneRow(0), LaneRow(0),
-                         laneStride_, gNear != 0 ? gNear : gFar, 0);
-    return true;
-  }
-  if (far.X == 0) {
-    // One row further down (far.Y 1) or up (-1): mask row j of the pass holds pen row j of
-    // the lower pen and j - 1 of the upper.
-    const std::int32_t y = far.Y > 0 ? top : top - 1;
-    WhiteStepRows<true>(at(left, y), maskStride, chunksDown_.data(), ink_.Top, ink_.Bottom + 1,
-                        LaneRow(far.Y > 0 ? 0 : -1), LaneRow(far.Y > 0 ? -1 : 0), laneStride_, gNear, gFar);
-    return true;
-  }
-  // One column further right (far.X 1) or left (-1), likewise.
-  const std::int32_t x = far.X > 0 ? left : left - 1;
-  WhiteStepRows<true>(at(x, top), maskStride, chunksAcross_.data(), ink_.Top, ink_.Bottom,
-                      LaneRow(0) - (far.X > 0 ? 0 : 1), LaneRow(0) - (far.X > 0 ? 1 : 0), laneStride_, gNear, gFar);
-  return true;
-#else
-  (void)mask, (void)left, (void)top, (void)far, (void)gNear, (void)gFar;
-  return false;
-#endif
 }
 
 TRect TSweepPen::SweepWhite(TBitmap32& mask, TPoint a, TPoint b, std::int32_t from, std::int32_t count,

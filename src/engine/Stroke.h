@@ -45,9 +45,17 @@ class TSweepPen {
   struct TSpan {
     std::int32_t Lo = 0, Hi = 0;  // [Lo, Hi)
   };
-  struct TChunkRow {
-    std::int32_t Lo = 0, Chunks = 0;
+  // A white pen's blend waiting for a pass: the pen's top-left corner on the mask and its
+  // weight.
+  struct TPenBlend {
+    std::int32_t Left = 0, Top = 0;
+    std::uint32_t G = 0;
   };
+  // At most this many blends a pass; their pens lie at most kPassReach columns and rows
+  // from the first one's (a pass reads each pen's alphas up to twice that far outside its
+  // ink).
+  static constexpr std::int32_t kPassBlends = 8;
+  static constexpr std::int32_t kPassReach = 4;
   struct TStep {
     std::int32_t Minor = 0;          // minor coordinate of the step's nearest pixel
     std::uint8_t Near = 0, Far = 0;  // gamma weights of the nearest pixel and its neighbour
@@ -56,24 +64,26 @@ class TSweepPen {
  private:
   TRect SweepWhite(TBitmap32& mask, TPoint a, TPoint b, std::int32_t from, std::int32_t count, std::int32_t& next,
                    TRowSpans* rows) const;
-  // Sweep for pens blended whole. skipFirst leaves out the first step (a previous call
-  // made it); joinWeight other than 0 blends the pen once more at b at that weight, in the
-  // last step's pass, when that step has no far blend, and says so in joined.
-  TRect SweepWhole(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows, bool skipFirst, std::uint32_t joinWeight,
-                   bool& joined) const;
-  // One step of a whole-pen white pen: the pen at (left, top) at weight gNear, then at
-  // (left, top) + far at weight gFar, in one pass over the mask rows both cover; blended
-  // is the rectangle of the pens' ink at weights above 0. Only where both lie wholly on
-  // the mask and the SSE2 kernels run; false leaves the mask as it was.
-  bool BlendWhiteStep(TBitmap32& mask, std::int32_t left, std::int32_t top, TPoint far, std::uint32_t gNear,
-                      std::uint32_t gFar, TRect& blended) const;
+  struct TPending {
+    TPenBlend Blends[kPassBlends];
+    std::int32_t Count = 0;
+  };
+  // Sweep for pens blended whole. With pending (white pens, SSE2 kernels), blends whose
+  // pens lie wholly on the mask wait there for one pass with the next ones, in order;
+  // blending any other way first makes the waiting ones.
+  TRect SweepWhole(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows, TPending* pending) const;
+  // Whether a pass can blend the pen at (left, top).
+  bool FitsPass(const TBitmap32& mask, std::int32_t left, std::int32_t top) const;
+  // Makes the waiting blends and empties pending.
+  void Flush(TBitmap32& mask, TPending& pending) const;
   // A whole-pen white pen's alphas of pen row y (-1 and the pen's height are zero rows),
   // at column 0; each row has 16 zero bytes before it and at least 16 after.
   const std::uint8_t* AlphaRow(std::int32_t y) const { return rowAlpha_.data() + std::size_t(y + 1) * rowStride_ + 16; }
   // The same alphas once a pixel, as 16-bit lanes; each row has 8 zero lanes before it and
-  // at least 16 after.
+  // at least 16 after, and kLaneZeroRows zero rows lie above the pen and below it.
+  static constexpr std::int32_t kLaneZeroRows = 2 * kPassReach + 1;
   const std::uint16_t* LaneRow(std::int32_t y) const {
-    return laneAlpha_.data() + std::size_t(y + 1) * laneStride_ + 8;
+    return laneAlpha_.data() + std::size_t(y + kLaneZeroRows) * laneStride_ + 8;
   }
 
   // White pens up to this inked width and height blend the whole pen at each step, as
@@ -89,15 +99,13 @@ class TSweepPen {
   std::size_t rowStride_ = 0;             // rowAlpha_'s row length: 16 zero bytes, whole 16-byte chunks, 16 zero bytes
   std::vector<std::uint16_t> laneAlpha_;  // whole-pen white pens: alpha once a pixel, rows as rowAlpha_'s
   std::size_t laneStride_ = 0;
-  // Whole-pen white pens, per mask row of a step: the first pen column and the 16-byte
-  // chunks that cover the ink of the pen alone (one row a pen row), of the pen and
-  // itself one row further (pen rows and one more), of the pen and itself one column
-  // further (one row a pen row).
-  std::vector<TChunkRow> chunksAlone_, chunksDown_, chunksAcross_;
   std::vector<std::uint8_t> alpha_;   // per-pixel pens: each pixel's alpha, rows top to bottom
   std::vector<TSpan> columnInk_;      // per-pixel pens: per pen column, the rows with alpha above 0
   std::vector<TSpan> rowInk_;         // white pens: per pen row, the columns with alpha above 0
   mutable std::vector<TStep> steps_;  // scratch of one segment
+  // Whole-pen white pens, per window height d (0 to 2 x kPassReach) and pen row r (from
+  // -kLaneZeroRows): the columns pen rows r to r + d ink.
+  std::vector<TSpan> passInk_;
 };
 
 // The segments a DrawPolyLine call draws: [first, count) of n - 1 segments for n >= 2

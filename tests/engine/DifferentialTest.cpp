@@ -467,12 +467,15 @@ TEST_P(Differential, SweepRecordsWhatItChanges) {
 // direction (clicks and repeated points among them), with the pen tips of every size
 // blended whole and white pens of any shape beside them; the points mostly keep the pen
 // on the mask, some stop at its edges (the last column and row included) and some run
-// off it. Segment by segment, and the whole polyline at once.
+// off it. Segment by segment, and the whole polyline at once. The last runs of each size
+// go straight (along a row, a column or a diagonal), where every step blends the pen once.
 TEST_P(Differential, StrokeEveryWholePenSize) {
-  std::mt19937 rng(6);
+  std::mt19937 mixed(6), straightRng(7);
   const TdmCommonGraphics engine;
   for (int size = 1; size <= 17; ++size)
-    for (int run = 0; run < 8; ++run) {
+    for (int run = 0; run < 10; ++run) {
+      const bool straight = run >= 8;
+      std::mt19937& rng = straight ? straightRng : mixed;
       TMyBitmap32 pen;
       engine.SetPen(pen, size);
       if (run % 3 == 1) static_cast<TBitmap32&>(pen) = RandomPen(rng, true, size);
@@ -488,11 +491,16 @@ TEST_P(Differential, StrokeEveryWholePenSize) {
       for (int s = 0; s < 10; ++s) {
         const TPoint a = points.back();
         const int reach = Between(rng, 0, 3) == 0 ? 0 : 14;
-        points.push_back({std::clamp(a.X + Between(rng, -reach, reach), x0, x1),
-                          std::clamp(a.Y + Between(rng, -reach, reach), y0, y1)});
+        int dx = Between(rng, -reach, reach), dy = Between(rng, -reach, reach);
+        if (straight) {
+          const int way = Between(rng, 0, 2);
+          dy = way == 0 ? 0 : way == 1 ? dx : -dx;
+          if (Between(rng, 0, 1) == 0) std::swap(dx, dy);
+        }
+        points.push_back({std::clamp(a.X + dx, x0, x1), std::clamp(a.Y + dy, y0, y1)});
       }
       const TSweepPen sweep(pen);
-      const bool whole = run >= 4;
+      const bool whole = straight ? run == 9 : run >= 4;
       for (std::size_t s = 0; s + 1 < points.size(); ++s) {
         const TPoint a = points[s], b = points[s + 1];
         if (!whole) sweep.Sweep(fast, a, b);
