@@ -50,9 +50,7 @@ PICTAVO_SSE2 std::int32_t BlendRunSse2(TColor32* d, const TColor32* s, std::int3
     // (255 x master / 255).
     __m128i wLo = masterLanes, wHi = masterLanes;
     if (!allOpaque) {
-      // At master alpha 255 the weight is the pixel's alpha: a x 255 / 255 rounds to a.
-      const __m128i a16 = _mm_packs_epi32(alpha, zero);
-      const __m128i w16 = master == 255 ? a16 : Div255Lanes(_mm_mullo_epi16(a16, masterLanes));
+      const __m128i w16 = Div255Lanes(_mm_mullo_epi16(_mm_packs_epi32(alpha, zero), masterLanes));
       const __m128i w01 = _mm_unpacklo_epi16(w16, w16);  // w0 w0 w1 w1 w2 w2 w3 w3
       wLo = _mm_unpacklo_epi32(w01, w01), wHi = _mm_unpackhi_epi32(w01, w01);
     }

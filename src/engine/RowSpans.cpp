@@ -1,7 +1,6 @@
 #include "engine/RowSpans.h"
 
 #include <algorithm>
-#include <cstring>
 
 void TRowSpans::Reset(std::int32_t width, std::int32_t height) {
   width_ = std::max(width, 0);
@@ -38,13 +37,7 @@ void FillRows(TBitmap32& bitmap, const TRowSpans& rows, TColor32 value) {
   const TRect area = Intersect(rows.Bounds(), bitmap.BoundsRect());
   for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
     TColor32* row = bitmap.Row(y).data();
-    // Clearing (value 0) is the common case: the library's memset is the fastest way there.
-    if (value == 0)
-      rows.ForEachRun(y, area.Left, area.Right, [&](std::int32_t x0, std::int32_t x1) {
-        std::memset(row + x0, 0, std::size_t(x1 - x0) * sizeof(TColor32));
-      });
-    else
-      rows.ForEachRun(y, area.Left, area.Right,
-                      [&](std::int32_t x0, std::int32_t x1) { std::fill(row + x0, row + x1, value); });
+    rows.ForEachRun(y, area.Left, area.Right,
+                    [&](std::int32_t x0, std::int32_t x1) { std::fill(row + x0, row + x1, value); });
   }
 }
