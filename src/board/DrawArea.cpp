@@ -104,6 +104,17 @@ const TBitmap32& TDrawArea::Composite() const {
   return composite_;
 }
 
+const TBitmap32* TDrawArea::MadeComposite() const {
+  if (keptLayers_ == 0 || composite_.Width() != Picture.Width() || composite_.Height() != Picture.Height())
+    return nullptr;
+  for (std::size_t i = 0; i < std::size_t(keptLayers_) && i < Layers.size(); ++i) {
+    const TPictureLayer& layer = Layers[i];
+    if (!layer.Visible || layer.Bitmap == nullptr || layer.Location != Picture.BoundsRect()) return nullptr;
+  }
+  Refresh();
+  return &composite_;
+}
+
 void TDrawArea::Refresh() const {
   const TRect r = Intersect(stale_, Picture.BoundsRect());
   stale_ = {};

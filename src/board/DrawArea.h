@@ -62,6 +62,9 @@ class TDrawArea : public TControl {
   std::int32_t KeptLayers() const { return keptLayers_; }
   // The picture and the kept layers composed, up to date (KeepComposite first).
   const TBitmap32& Composite() const;
+  // The composite, brought up to date, once it has been made and while every kept layer
+  // is visible and placed over the whole picture; nullptr otherwise (nothing is made).
+  const TBitmap32* MadeComposite() const;
 
   // Update bracket; EndUpdate of the outermost bracket counts as one repaint request of
   // the whole picture.

@@ -168,6 +168,13 @@ void TfmPictavo::CreateLayers() {
   iDrawArea.AddLayer(previewBitmap_, location).Extent = &previewDirty_.Dst;
   // The history layers change once an operation; the preview on every tick of a gesture.
   iDrawArea.KeepComposite(HistoryLayerCount);
+  // What is brought up to date there for the merge, the next paint would have composed.
+  History->SetShownPicture([this]() -> const TBitmap32* {
+    static_assert(HistoryLayerCount == TPaintHistory::kLayerCount);
+    for (std::size_t i = 0; i < TPaintHistory::kLayerCount; ++i)
+      if (iDrawArea.Layer(std::int32_t(i)).Bitmap != &History->HistoryLayers()[i]) return nullptr;
+    return iDrawArea.MadeComposite();
+  });
   iDrawArea.EndUpdate();
   previewBitmap_.MasterAlpha = static_cast<std::uint8_t>(ToolAlpha());
 }

@@ -8,6 +8,13 @@ void TBitmap32::SetSize(std::int32_t width, std::int32_t height, TColor32 fill) 
   bits_.assign(std::size_t(width_) * height_, fill);
 }
 
+void TBitmap32::SetPixels(const TBitmap32& from) {
+  if (&from == this) return;
+  bits_.assign(from.bits_.begin(), from.bits_.end());  // the size follows once the pixels are in
+  width_ = from.width_;
+  height_ = from.height_;
+}
+
 void TBitmap32::Clear(TColor32 color) {
   std::fill(bits_.begin(), bits_.end(), color);
 }

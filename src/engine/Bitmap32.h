@@ -43,6 +43,8 @@ class TBitmap32 {
 
   // Resizes; the content is undefined unless a fill is given.
   void SetSize(std::int32_t width, std::int32_t height, TColor32 fill = clTransparent32);
+  // SetSize with the pixels of another bitmap's, row after row, in one pass.
+  void SetPixels(const TBitmap32& from);
   void Clear(TColor32 color);
   void FillRect(const TRect& r, TColor32 color);  // clipped, opaque copy
 

@@ -133,3 +133,28 @@ TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src, co
   }
   return area;
 }
+
+TRect DrawBitmapUnder(TBitmap32& dst, const TBitmap32& src, const TRect& area, const TRowSpans& rows,
+                      const TBitmap32& shown, std::span<const TRowSpans* const> above) {
+  const auto sameSize = [&](const TBitmap32& b) { return b.Width() == dst.Width() && b.Height() == dst.Height(); };
+  bool fits = src.DrawMode == TDrawMode::dmBlend && sameSize(src) && sameSize(shown) && rows.Fits(dst);
+  for (const TRowSpans* a : above) fits = fits && a->Fits(dst) && a->BlockWidth() == rows.BlockWidth();
+  if (!fits) return DrawBitmap(dst, dst.BoundsRect(), src, area, rows);
+  const TRect r = Intersect(Intersect(area, dst.BoundsRect()), rows.Bounds());
+  for (std::int32_t y = r.Top; y < r.Bottom; ++y) {
+    const std::uint64_t blocks = rows.Blocks(y, r.Left, r.Right);
+    if (blocks == 0) continue;
+    std::uint64_t covered = 0;
+    for (const TRowSpans* a : above) covered |= a->Blocks(y, 0, dst.Width());
+    const TRowSpans::TColumns c = rows.Clipped(y, r.Left, r.Right);
+    TColor32* to = dst.Row(y).data();
+    const TColor32* shownRow = shown.Row(y).data();
+    const TColor32* from = src.Row(y).data();
+    rows.ForEachRunOf(blocks & ~covered, c.Lo, c.Hi,
+                      [&](std::int32_t x0, std::int32_t x1) { std::copy(shownRow + x0, shownRow + x1, to + x0); });
+    rows.ForEachRunOf(blocks & covered, c.Lo, c.Hi, [&](std::int32_t x0, std::int32_t x1) {
+      BlendRun(to + x0, from + x0, x1 - x0, src.MasterAlpha);
+    });
+  }
+  return r;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "engine/Bitmap32.h"
 #include "engine/RowSpans.h"
@@ -30,3 +31,10 @@ TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src, co
 // The same for a src that is clear outside rows (its own coordinates): a blending src
 // is blended over each row's columns only.
 TRect DrawBitmap(TBitmap32& dst, const TRect& location, const TBitmap32& src, const TRect& area, const TRowSpans& rows);
+// DrawBitmap with rows for a dst, a src and a shown bitmap of one size, all at (0, 0),
+// where shown holds dst with src blended over it and, above src, layers that are clear
+// outside their rows in above: wherever none of them lies, the blend's result is already
+// in shown and is copied from there; elsewhere src is blended. The same pixels as
+// DrawBitmap, at the cost of a copy where the layers above leave src alone.
+TRect DrawBitmapUnder(TBitmap32& dst, const TBitmap32& src, const TRect& area, const TRowSpans& rows,
+                      const TBitmap32& shown, std::span<const TRowSpans* const> above);

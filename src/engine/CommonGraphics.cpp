@@ -227,8 +227,7 @@ bool TdmCommonGraphics::SetStampImage(TMyBitmap32& target, std::int32_t index) c
   return Guarded(u"TfmPictavo.SetStampImage()", [&] {
     UpdateBracket bracket(target);
     const TBitmap32& stamp = lStampes[std::size_t(index)];
-    target.SetSize(stamp.Width(), stamp.Height());
-    std::copy(stamp.Bits(), stamp.Bits() + std::size_t(stamp.Width()) * stamp.Height(), target.Bits());
+    target.SetPixels(stamp);
     target.DrawMode = stamp.DrawMode;
     target.MasterAlpha = stamp.MasterAlpha;
     target.ResamplerClassName = stamp.ResamplerClassName;

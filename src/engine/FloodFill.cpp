@@ -32,12 +32,25 @@ PICTAVO_SSE2 inline bool AllInRangeSse2(const TColor32* p, __m128i low, __m128i 
       _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, low), v), _mm_cmpeq_epi8(_mm_min_epu8(v, high), v));
   return _mm_movemask_epi8(inside) == 0xFFFF;
 }
+// Whether all 64 bytes (sixteen pixels) at p lie within [low, high].
+PICTAVO_SSE2 inline bool All16InRangeSse2(const TColor32* p, __m128i low, __m128i high) {
+  const __m128i* q = reinterpret_cast<const __m128i*>(p);
+  __m128i inside = _mm_set1_epi8(-1);
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(q + k);
+    inside = _mm_and_si128(
+        inside, _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, low), v), _mm_cmpeq_epi8(_mm_min_epu8(v, high), v)));
+  }
+  return _mm_movemask_epi8(inside) == 0xFFFF;
+}
 // The four-at-a-time parts of RunEnd and RunStart: the 32-bit build's plain code does the
-// vector compares byte by byte, many times slower.
+// vector compares byte by byte, many times slower. Sixteen pixels are looked at together
+// first, as long runs of one colour come that way.
 PICTAVO_SSE2 std::int32_t WideRunEndSse2(const TColor32* row, std::int32_t x, std::int32_t w, const std::uint8_t* lo,
                                          const std::uint8_t* hi) {
   const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo));
   const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi));
+  while (x + 16 <= w && All16InRangeSse2(row + x, low, high)) x += 16;
   for (; x + 4 <= w; x += 4)
     if (!AllInRangeSse2(row + x, low, high)) break;
   return x;
@@ -46,8 +59,36 @@ PICTAVO_SSE2 std::int32_t WideRunStartSse2(const TColor32* row, std::int32_t x, 
                                            const std::uint8_t* hi) {
   const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo));
   const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi));
+  while (x >= 16 && All16InRangeSse2(row + x - 16, low, high)) x -= 16;
   for (; x >= 4; x -= 4)
     if (!AllInRangeSse2(row + x - 4, low, high)) break;
+  return x;
+}
+// Bit i set: pixel i of the sixteen at row is in [lo, hi] and seen[i] is 0.
+PICTAVO_SSE2 inline std::uint32_t FreshInRangeSse2(const TColor32* row, const std::uint8_t* seen,
+                                                   const std::uint8_t* lo, const std::uint8_t* hi) {
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi));
+  const __m128i ones = _mm_set1_epi8(-1);
+  std::uint32_t inside = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row) + k);
+    const __m128i bytes =
+        _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, low), v), _mm_cmpeq_epi8(_mm_min_epu8(v, high), v));
+    inside |= std::uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(bytes, ones)))) << (4 * k);
+  }
+  const __m128i fresh = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(seen)), _mm_setzero_si128());
+  return inside & std::uint32_t(_mm_movemask_epi8(fresh));
+}
+// NextUnvisited sixteen bytes at a time: the first 0 byte from x on, or to.
+PICTAVO_SSE2 std::int32_t NextUnvisitedSse2(const std::uint8_t* seen, std::int32_t x, std::int32_t to) {
+  const __m128i zero = _mm_setzero_si128();
+  for (; x + 16 <= to; x += 16) {
+    const int clear =
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(seen + x)), zero));
+    if (clear != 0) return x + std::countr_zero(unsigned(clear));
+  }
+  while (x < to && seen[x]) ++x;
   return x;
 }
 #endif
@@ -62,6 +103,20 @@ class TRangeTest {
     }
   }
   bool operator()(TColor32 c) const { return range_.Contains(c); }
+  // Bit i set: pixel from + i of row is in range and seen[from + i] is 0, for the n <= 16
+  // pixels from `from`; row and seen hold w entries.
+  std::uint64_t FreshStarts(const TColor32* row, const std::uint8_t* seen, std::int32_t from, std::int32_t n,
+                            std::int32_t w) const {
+#if PICTAVO_HAVE_SSE2
+    if (sse2_ && from + 16 <= w)
+      return FreshInRangeSse2(row + from, seen + from, Bytes(low_), Bytes(high_)) & ((std::uint32_t(1) << n) - 1);
+#else
+    (void)w;
+#endif
+    std::uint64_t starts = 0;
+    for (std::int32_t i = 0; i < n; ++i) starts |= std::uint64_t(Test(row[from + i]) & (seen[from + i] ^ 1u)) << i;
+    return starts;
+  }
   // The same without branches, for pixels that come in no predictable order.
   std::uint32_t Test(TColor32 c) const {
     return std::uint32_t(std::uint8_t(RedComponent(c) - range_.Low[0]) <=
@@ -135,7 +190,12 @@ inline void SetBytes(std::uint8_t* p, std::uint8_t value, std::int32_t n) {
 
 // First index from x on (before to) whose byte is 0, or to; visited rows are skipped a
 // word at a time.
-std::int32_t NextUnvisited(const std::uint8_t* seen, std::int32_t x, std::int32_t to) {
+std::int32_t NextUnvisited(const std::uint8_t* seen, std::int32_t x, std::int32_t to, bool sse2) {
+#if PICTAVO_HAVE_SSE2
+  if (sse2 && x < to && seen[x]) return NextUnvisitedSse2(seen, x, to);
+#else
+  (void)sse2;
+#endif
   constexpr std::uint64_t allSeen = 0x0101010101010101ull;
   while (x < to && seen[x]) {
     std::uint64_t word;
@@ -159,6 +219,7 @@ TRect TFloodFiller::FindRegion(const TBitmap32& image, std::int32_t x, std::int3
     height_ = h;
   }
   const TRangeTest inRange(TFillRange::Around(image.Pixel(x, y), tolerance));
+  const bool sse2 = UseSse2();
   const std::size_t firstSpan = spans.size();
 
   // Leaves the map clear for the next call, touching only the region; also when
@@ -199,9 +260,7 @@ TRect TFloodFiller::FindRegion(const TBitmap32& image, std::int32_t x, std::int3
       if (to - from <= 16) {
         // Short runs (ragged regions): find the pixels that may start a new run
         // without a branch per pixel, then take the runs one by one.
-        std::uint64_t starts = 0;
-        for (std::int32_t cx = from; cx < to; ++cx)
-          starts |= std::uint64_t(inRange.Test(row[cx]) & (seen[cx] ^ 1u)) << (cx - from);
+        std::uint64_t starts = inRange.FreshStarts(row, seen, from, to - from, w);
         while (starts) {
           const std::int32_t cx = from + std::countr_zero(starts);
           const std::int32_t end = takeRun(row, seen, ny, cx);
@@ -210,7 +269,7 @@ TRect TFloodFiller::FindRegion(const TBitmap32& image, std::int32_t x, std::int3
         }
         continue;
       }
-      for (std::int32_t cx = NextUnvisited(seen, from, to); cx < to; cx = NextUnvisited(seen, cx, to)) {
+      for (std::int32_t cx = NextUnvisited(seen, from, to, sse2); cx < to; cx = NextUnvisited(seen, cx, to, sse2)) {
         if (inRange(row[cx]))
           cx = takeRun(row, seen, ny, cx);
         else

@@ -41,11 +41,29 @@ class TRowSpans {
     const TRow& r = rows_[std::size_t(y)];
     lo = std::max(lo, r.Lo), hi = std::min(hi, r.Hi);
     if (lo >= hi) return;
-    std::uint64_t blocks = r.Blocks & BlocksOf(lo, hi);
+    ForEachRunOf(r.Blocks & BlocksOf(lo, hi), lo, hi, f);
+  }
+  // Row y's touched blocks that meet its columns within [lo, hi), bit b standing for the
+  // columns [b x BlockWidth, (b + 1) x BlockWidth); 0 outside the rows.
+  std::uint64_t Blocks(std::int32_t y, std::int32_t lo, std::int32_t hi) const {
+    if (y < 0 || y >= Height()) return 0;
+    const TRow& r = rows_[std::size_t(y)];
+    lo = std::max(lo, r.Lo), hi = std::min(hi, r.Hi);
+    return lo < hi ? r.Blocks & BlocksOf(lo, hi) : 0;
+  }
+  // Row y's columns within [lo, hi) as Blocks and ForEachRun clip them.
+  TColumns Clipped(std::int32_t y, std::int32_t lo, std::int32_t hi) const {
+    const TColumns r = Row(y);
+    return {std::max(lo, r.Lo), std::min(hi, r.Hi)};
+  }
+  // Calls f(x0, x1) for each run of the blocks given, clipped to [lo, hi), left to right.
+  template <class F>
+  void ForEachRunOf(std::uint64_t blocks, std::int32_t lo, std::int32_t hi, F&& f) const {
     while (blocks != 0) {
       const int first = std::countr_zero(blocks);
       const int count = std::countr_one(blocks >> first);
-      f(std::max(lo, first << shift_), std::min(hi, (first + count) << shift_));
+      const std::int32_t x0 = std::max(lo, first << shift_), x1 = std::min(hi, (first + count) << shift_);
+      if (x0 < x1) f(x0, x1);
       blocks &= ~Ones(first, count);
     }
   }

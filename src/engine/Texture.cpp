@@ -57,8 +57,7 @@ void TTexture::AssignTexture(const TBitmap32& source) {
   };
   Bitmap.BeginUpdate();
   Finally done{*this};
-  Bitmap.SetSize(source.Width(), source.Height());
-  std::copy(source.Bits(), source.Bits() + std::size_t(source.Width()) * source.Height(), Bitmap.Bits());
+  Bitmap.SetPixels(source);
 }
 
 std::u16string TTexture::ToText() const {

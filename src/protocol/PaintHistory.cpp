@@ -138,7 +138,12 @@ void TPaintHistory::Commit(TBitmap32& operation, std::uint8_t masterAlpha, const
   const TRect oldTouched = touched_.front();
   // Rows that do not fit the layer (one not made yet) say nothing of it: its rectangle does.
   const bool rowsFit = rows_.front().Fits(oldest);
-  if (rowsFit)
+  const TBitmap32* shown = rowsFit && shown_ && !oldTouched.IsEmpty() ? shown_() : nullptr;
+  if (shown != nullptr) {
+    std::array<const TRowSpans*, kLayerCount - 1> newer{};
+    for (std::size_t i = 0; i < newer.size(); ++i) newer[i] = &rows_[i + 1];
+    DrawBitmapUnder(picture_, oldest, oldTouched, rows_.front(), *shown, newer);
+  } else if (rowsFit)
     MergeLayer(picture_, oldest, oldTouched, rows_.front());
   else
     MergeLayer(picture_, oldest, oldTouched);

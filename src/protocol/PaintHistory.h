@@ -32,6 +32,13 @@ class TPaintHistory {
   TPaintHistory(const TPaintHistory&) = delete;
   TPaintHistory& operator=(const TPaintHistory&) = delete;
 
+  // The picture with every layer blended over it in order, as shown, up to date; nullptr
+  // when there is none.
+  using TShownPicture = std::function<const TBitmap32*()>;
+  // A commit then merges the oldest layer by copying from the shown picture wherever no
+  // newer layer lies over it, and blends only the rest: the same pixels.
+  void SetShownPicture(TShownPicture shown) { shown_ = std::move(shown); }
+
   const std::array<TBitmap32, kLayerCount>& HistoryLayers() const { return layers_; }
   // Makes every layer not yet made: the picture's size, fully transparent.
   void MakeLayers();
@@ -98,6 +105,7 @@ class TPaintHistory {
  private:
   TBitmap32& picture_;
   TSendUndoRedo sendUndoRedo_;
+  TShownPicture shown_;
   std::array<TBitmap32, kLayerCount> layers_;
   std::vector<TBitmap32> redo_;
   // Per layer and per redo entry: outside this rectangle the bitmap is 0.

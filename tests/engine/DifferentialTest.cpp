@@ -413,6 +413,42 @@ TEST_P(Differential, DrawBitmapOverRows) {
   }
 }
 
+// The merge under newer layers: copied from the shown picture where none of them reaches,
+// blended elsewhere, against the plain blend; wide pictures take wider blocks.
+TEST_P(Differential, DrawBitmapUnderNewerLayersAsBlended) {
+  std::mt19937 rng(13);
+  for (int run = 0; run < kRuns; ++run) {
+    const int w = run % 5 == 0 ? Between(rng, 1000, 1400) : Between(rng, 1, 300), h = Between(rng, 1, 50);
+    const auto colour = [&](int, int) { return run % 3 == 0 ? TColor32(rng()) | 0xFF000000u : TColor32(rng()); };
+    TBitmap32 layer(w, h, clTransparent32);
+    TRowSpans rows;
+    DrawRecorded(rng, layer, rows, colour);
+    layer.DrawMode = run % 7 == 6 ? TDrawMode::dmOpaque : TDrawMode::dmBlend;
+    layer.MasterAlpha = static_cast<std::uint8_t>(run % 2 == 0 ? 255 : rng());
+    std::vector<TBitmap32> newer;
+    std::vector<TRowSpans> newerRows(std::size_t(Between(rng, 0, 3)));
+    for (TRowSpans& r : newerRows) {
+      newer.emplace_back(w, h, clTransparent32);
+      DrawRecorded(rng, newer.back(), r, colour);
+      newer.back().DrawMode = TDrawMode::dmBlend;
+      newer.back().MasterAlpha = static_cast<std::uint8_t>(rng());
+    }
+    const TBitmap32 picture = RandomBitmap(rng, w, h, false);
+    TBitmap32 shown = picture;
+    DrawBitmap(shown, shown.BoundsRect(), layer);
+    for (const TBitmap32& n : newer) DrawBitmap(shown, shown.BoundsRect(), n);
+    std::vector<const TRowSpans*> above;
+    for (const TRowSpans& r : newerRows) above.push_back(&r);
+    const TRect area = run % 4 == 0 ? TRect{0, 0, w, h} : RandomRect(rng, w, h);
+    TBitmap32 fast = picture, plain = picture;
+    const TRect got = DrawBitmapUnder(fast, layer, area, rows, shown, above);
+    const TRect expected = DrawBitmap(plain, plain.BoundsRect(), layer, area, rows);
+    ASSERT_EQ(got, expected) << "run " << run;
+    ASSERT_TRUE(SameImage(fast, plain)) << "run " << run << ": " << w << " x " << h << ", " << newer.size()
+                                        << " newer layers, master " << int(layer.MasterAlpha);
+  }
+}
+
 TEST_P(Differential, PaintThroughMaskOverRows) {
   std::mt19937 rng(12);
   for (int run = 0; run < kRuns; ++run) {

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <random>
+#include <tuple>
 #include <vector>
 
+#include "engine/Blend.h"
 #include "protocol/MergeLayer.h"
 #include "protocol/PaintHistory.h"
 #include "support/ImageCompare.h"
@@ -69,15 +71,33 @@ bool SameBitmap(const TBitmap32& a, const TBitmap32& b) {
   return a.DrawMode == b.DrawMode && a.MasterAlpha == b.MasterAlpha && SameImage(a, b);
 }
 
-class PaintHistoryDifferential : public ::testing::TestWithParam<unsigned> {};
-INSTANTIATE_TEST_SUITE_P(Seeds, PaintHistoryDifferential, ::testing::Values(1u, 2u, 3u, 4u));
+// The picture with every layer blended over it, composed whole.
+TBitmap32 Shown(const TBitmap32& picture, const std::array<TBitmap32, TPaintHistory::kLayerCount>& layers) {
+  TBitmap32 shown = picture;
+  for (const TBitmap32& layer : layers) DrawBitmap(shown, shown.BoundsRect(), layer);
+  return shown;
+}
+
+// Seed, and whether the history is given the shown picture to merge from (now and then
+// none).
+class PaintHistoryDifferential : public ::testing::TestWithParam<std::tuple<unsigned, bool>> {};
+INSTANTIATE_TEST_SUITE_P(Seeds, PaintHistoryDifferential,
+                         ::testing::Combine(::testing::Values(1u, 2u, 3u, 4u), ::testing::Bool()));
 
 TEST_P(PaintHistoryDifferential, KeptBitmapsShowWhatCopiedOnesShow) {
-  std::mt19937 rng(GetParam());
+  const auto [seed, withShown] = GetParam();
+  std::mt19937 rng(seed);
   constexpr int kW = 37, kH = 23;
   TBitmap32 fastPicture(kW, kH, clWhite32), plainPicture = fastPicture;
   TPaintHistory fast(fastPicture, [](bool) {});
   PlainHistory plain(plainPicture);
+  TBitmap32 shown;
+  if (withShown)
+    fast.SetShownPicture([&]() -> const TBitmap32* {
+      if (Between(rng, 0, 3) == 0) return nullptr;
+      shown = Shown(fastPicture, fast.HistoryLayers());
+      return &shown;
+    });
   TBitmap32 operation(kW, kH, clTransparent32);
   TRowSpans rows;
   rows.Reset(kW, kH);
