@@ -10,10 +10,29 @@ export WINEPREFIX="${WINEPREFIX:-$here/build/win32/wineprefix}"
 export WINEARCH=win32
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# Wine itself, not the program, now and then dies of a segmentation fault as a program
+# exits on a busy machine (a Windows program's own crash ends with its exception code,
+# never with signal 11). Such a run says nothing about the program: it runs once more.
+again() {
+  [ "$1" -eq 139 ] && [ "$2" -eq 1 ] || return 1
+  echo "wine-run.sh: Wine itself crashed (signal 11) as the program ran or ended; running it once more" >&2
+}
 if [ "${1:-}" = --unix-lines ]; then
   shift
   set -o pipefail
-  wine "$@" </dev/null | tr -d '\r'
-  exit
+  for try in 1 2; do
+    wine "$@" </dev/null | tr -d '\r'
+    status=$?
+    again "$status" "$try" || exit "$status"
+  done
 fi
-exec wine "$@" </dev/null
+# Callers stop the program through this script's id: signals go on to it.
+child=""
+trap '[ -n "$child" ] && kill -TERM "$child" 2>/dev/null && wait "$child"; exit 143' TERM INT HUP
+for try in 1 2; do
+  wine "$@" </dev/null &
+  child=$!
+  wait "$child"
+  status=$?
+  again "$status" "$try" || exit "$status"
+done
