@@ -25,22 +25,19 @@ using TBytes16 = std::uint8_t __attribute__((vector_size(16)));
 using TWords4 = std::uint32_t __attribute__((vector_size(16)));
 
 #if PICTAVO_HAVE_SSE2
+// 0xFF for each of the 16 bytes at p that lies within [low, high] (unsigned), else 0.
+PICTAVO_SSE2 inline __m128i InRangeBytesSse2(const TColor32* p, __m128i low, __m128i high) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, low), v), _mm_cmpeq_epi8(_mm_min_epu8(v, high), v));
+}
 // Whether all 16 bytes at p lie within [low, high], byte by byte, unsigned.
 PICTAVO_SSE2 inline bool AllInRangeSse2(const TColor32* p, __m128i low, __m128i high) {
-  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i inside =
-      _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, low), v), _mm_cmpeq_epi8(_mm_min_epu8(v, high), v));
-  return _mm_movemask_epi8(inside) == 0xFFFF;
+  return _mm_movemask_epi8(InRangeBytesSse2(p, low, high)) == 0xFFFF;
 }
 // Whether all 64 bytes (sixteen pixels) at p lie within [low, high].
 PICTAVO_SSE2 inline bool All16InRangeSse2(const TColor32* p, __m128i low, __m128i high) {
-  const __m128i* q = reinterpret_cast<const __m128i*>(p);
-  __m128i inside = _mm_set1_epi8(-1);
-  for (int k = 0; k < 4; ++k) {
-    const __m128i v = _mm_loadu_si128(q + k);
-    inside = _mm_and_si128(
-        inside, _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, low), v), _mm_cmpeq_epi8(_mm_min_epu8(v, high), v)));
-  }
+  __m128i inside = InRangeBytesSse2(p, low, high);
+  for (int k = 1; k < 4; ++k) inside = _mm_and_si128(inside, InRangeBytesSse2(p + 4 * k, low, high));
   return _mm_movemask_epi8(inside) == 0xFFFF;
 }
 // The four-at-a-time parts of RunEnd and RunStart: the 32-bit build's plain code does the
@@ -72,9 +69,7 @@ PICTAVO_SSE2 inline std::uint32_t FreshInRangeSse2(const TColor32* row, const st
   const __m128i ones = _mm_set1_epi8(-1);
   std::uint32_t inside = 0;
   for (int k = 0; k < 4; ++k) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row) + k);
-    const __m128i bytes =
-        _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(v, low), v), _mm_cmpeq_epi8(_mm_min_epu8(v, high), v));
+    const __m128i bytes = InRangeBytesSse2(row + 4 * k, low, high);
     inside |= std::uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(bytes, ones)))) << (4 * k);
   }
   const __m128i fresh = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(seen)), _mm_setzero_si128());

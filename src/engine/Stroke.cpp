@@ -509,14 +509,14 @@ bool TSweepPen::FitsPass(const TBitmap32& mask, std::int32_t left, std::int32_t 
 }
 
 void TSweepPen::Flush(TBitmap32& mask, TPending& pending) const {
+  if (pending.Count == 0) return;
 #if PICTAVO_HAVE_SSE2
   const TSpan* ink = passInk_.data() + kLaneZeroRows;
   const std::size_t coverStride = std::size_t(pen_.Height()) + 2 * kLaneZeroRows;
   const std::uint16_t* lanes = laneAlpha_.data();
   const auto stride = std::ptrdiff_t(laneStride_);
   const std::ptrdiff_t row0 = LaneRow(0) - lanes;
-  if (pending.Count != 0)
-    kWhitePasses[std::size_t(pending.Count - 1)](mask, pending.Blends, ink, coverStride, ink_, lanes, stride, row0);
+  kWhitePasses[std::size_t(pending.Count - 1)](mask, pending.Blends, ink, coverStride, ink_, lanes, stride, row0);
 #else
   (void)mask;
 #endif
@@ -550,16 +550,11 @@ TRect TSweepPen::SweepWhole(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows
     if (g == 0) return;
     const std::int32_t left = at.X - ox, top = at.Y - oy;
     if (pending) {
-      // A pass reads the pens' alphas at most a few columns beside its first pen's.
-      TPending& p = *pending;
-      if (p.Count != 0 && (p.Count == kPassBlends || std::abs(left - p.Blends[0].Left) > kPassReach ||
-                           std::abs(top - p.Blends[0].Top) > kPassReach))
-        Flush(mask, p);
       if (FitsPass(mask, left, top)) {
-        p.Blends[p.Count++] = {left, top, g};
+        Wait(mask, *pending, {left, top, g});
         return;
       }
-      Flush(mask, p);
+      Flush(mask, *pending);
     }
     if (white_)
       BlendWhitePen(mask, AlphaRow(0), rowStride_, rowInk_, ink_, left, top, g, sse2);
@@ -581,10 +576,7 @@ TRect TSweepPen::SweepWhole(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows
     std::int32_t minL = kNone, minT = kNone, maxL = -kNone, maxT = -kNone;
     auto wait = [&](std::int32_t left, std::int32_t top, std::uint32_t g) {
       if (g == 0) return;
-      if (p.Count == kPassBlends || std::abs(left - p.Blends[0].Left) > kPassReach ||
-          std::abs(top - p.Blends[0].Top) > kPassReach)
-        Flush(mask, p);
-      p.Blends[p.Count++] = {left, top, g};
+      Wait(mask, p, {left, top, g});
       minL = std::min(minL, left), maxL = std::max(maxL, left), minT = std::min(minT, top), maxT = std::max(maxT, top);
     };
     auto record = [&] {

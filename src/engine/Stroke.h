@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <vector>
 
@@ -74,6 +75,17 @@ class TSweepPen {
   TRect SweepWhole(TBitmap32& mask, TPoint a, TPoint b, TRowSpans* rows, TPending* pending) const;
   // Whether a pass can blend the pen at (left, top).
   bool FitsPass(const TBitmap32& mask, std::int32_t left, std::int32_t top) const;
+  // Adds blend (its pen passing FitsPass) to the waiting ones, making those first when
+  // the pass is full or blend lies too far from its first pen (here: it runs for every
+  // blend of a stroke).
+  void Wait(TBitmap32& mask, TPending& pending, TPenBlend blend) const {
+    // A pass reads the pens' alphas at most a few columns and rows beside its first pen's.
+    if (pending.Count == kPassBlends ||
+        (pending.Count != 0 && (std::abs(blend.Left - pending.Blends[0].Left) > kPassReach ||
+                                std::abs(blend.Top - pending.Blends[0].Top) > kPassReach)))
+      Flush(mask, pending);
+    pending.Blends[pending.Count++] = blend;
+  }
   // Makes the waiting blends and empties pending.
   void Flush(TBitmap32& mask, TPending& pending) const;
   // A whole-pen white pen's alphas of pen row y (-1 and the pen's height are zero rows),
